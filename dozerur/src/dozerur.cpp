@@ -1,0 +1,1 @@
+#include "dozerur/dozerur.h"

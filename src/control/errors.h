@@ -1,0 +1,18 @@
+#pragma once
+// The two ways a run ends early. A RunStop is a step's own stop: its message
+// has already been shown where it belongs. Any other failure is an Error whose
+// text names what failed (file, record, value); main reports it on stderr.
+#include <stdexcept>
+#include <string>
+
+namespace lumoro {
+
+struct RunStop : std::runtime_error {
+  explicit RunStop(const std::string& why = "run stopped") : std::runtime_error(why) {}
+};
+
+struct Error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace lumoro

@@ -1,0 +1,65 @@
+#include "control/output.h"
+
+#include "control/errors.h"
+
+namespace lumoro {
+
+Output::Output() {
+  consoletarget_.file = stdout;
+  consoletarget_.name = "standard output";
+  console_ = &consoletarget_;
+  current_ = console_;
+  other_ = console_;
+}
+
+void Output::write(std::string_view text) {
+  if (text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), current_->file) != text.size())
+    throw Error("cannot write to " + current_->name);
+  current_->atlinestart = text.back() == '\n';
+}
+
+void Output::switchoutput() { std::swap(current_, other_); }
+
+void Output::attachlog(std::FILE* log, std::string path) {
+  logtarget_.file = log;
+  logtarget_.name = std::move(path);
+  logtarget_.atlinestart = true;
+  current_ = &logtarget_;
+  other_ = console_;
+}
+
+std::FILE* Output::detachlog() {
+  std::FILE* f = logtarget_.file;
+  current_ = console_;
+  other_ = console_;
+  logtarget_.file = nullptr;
+  return f;
+}
+
+void Output::finish() {
+  if (!current_->atlinestart) {
+    std::fputc('\n', current_->file);
+    current_->atlinestart = true;
+  }
+  flush();
+}
+
+void Output::flush() {
+  std::fflush(consoletarget_.file);
+  if (logtarget_.file) std::fflush(logtarget_.file);
+}
+
+void Output::setconsole(std::FILE* f) {
+  bool wascurrent = current_ == console_;
+  consoletarget_.file = f;
+  consoletarget_.atlinestart = true;
+  if (wascurrent) current_ = console_;
+}
+
+Output& out() {
+  static Output o;
+  return o;
+}
+
+}  // namespace lumoro

@@ -1,0 +1,57 @@
+#pragma once
+// All printing goes through one output object. It knows the current target
+// (the console or the progress log) and the other one, so that a step can show
+// a line on the console between two switchoutput() calls. It remembers
+// whether the last character written to each target ended a line, so that an
+// unfinished line can be ended before the process exits.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "control/texts.h"
+
+namespace lumoro {
+
+class Output {
+ public:
+  Output();
+  // Raw text to the current target.
+  void write(std::string_view text);
+  // A line: the items' text forms separated by one blank, then a line break.
+  template <typename... Items>
+  void print(const Items&... items) {
+    std::string line;
+    bool first = true;
+    ((line += (first ? "" : " "), line += totext(items), first = false), ...);
+    line += '\n';
+    write(line);
+  }
+  // Exchange the current target and the other one.
+  void switchoutput();
+  // Make `log` the current target and keep the console as the other one.
+  void attachlog(std::FILE* log, std::string path);
+  // Give the console back; the log stays open (returned) for the caller to close.
+  std::FILE* detachlog();
+  bool onconsole() const { return current_ == console_; }
+  // End an unfinished line on the current target and flush both targets.
+  void finish();
+  void flush();
+  // Redirect the console (tests).
+  void setconsole(std::FILE* f);
+
+ private:
+  struct Target {
+    std::FILE* file = nullptr;
+    std::string name;
+    bool atlinestart = true;
+  };
+  Target consoletarget_;
+  Target logtarget_;
+  Target* console_;
+  Target* current_;
+  Target* other_;
+};
+
+Output& out();
+
+}  // namespace lumoro

@@ -1,0 +1,125 @@
+#include "control/texts.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace lumoro {
+
+static std::string withpoint(std::string s) {
+  if (s.find_first_of(".e") == std::string::npos && s.find("inf") == std::string::npos &&
+      s.find("nan") == std::string::npos)
+    s += ".0";
+  return s;
+}
+
+std::string realtext(double d) {
+  if (std::isnan(d)) return "nan";
+  if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+  // %.12g is locale-dependent only through the decimal point; we never call
+  // setlocale, so the C locale holds.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.12g", d);
+  return withpoint(buf);
+}
+
+std::string realrepr(double d) {
+  if (std::isnan(d)) return "nan";
+  if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+  if (d == 0.0) return std::signbit(d) ? "-0.0" : "0.0";
+  // Shortest digits first, then lay them out positionally for exponents in
+  // [-4, 16) and in scientific form otherwise.
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  std::string sci(buf, r.ptr);
+  bool neg = sci[0] == '-';
+  if (neg) sci.erase(0, 1);
+  auto epos = sci.find('e');
+  int exp = std::atoi(sci.c_str() + epos + 1);
+  std::string digits;
+  for (std::size_t i = 0; i < epos; ++i)
+    if (sci[i] != '.') digits += sci[i];
+  std::string out;
+  if (exp >= -4 && exp < 16) {
+    if (exp < 0) {
+      out = "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
+    } else if (static_cast<std::size_t>(exp) + 1 >= digits.size()) {
+      out = digits + std::string(exp + 1 - digits.size(), '0') + ".0";
+    } else {
+      out = digits.substr(0, exp + 1) + "." + digits.substr(exp + 1);
+    }
+  } else {
+    out = digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    char e[16];
+    std::snprintf(e, sizeof e, "e%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
+    out += e;
+  }
+  return neg ? "-" + out : out;
+}
+
+static std::string quoted(const std::string& s) {
+  bool hassingle = s.find('\'') != std::string::npos;
+  bool hasdouble = s.find('"') != std::string::npos;
+  char q = (hassingle && !hasdouble) ? '"' : '\'';
+  std::string out(1, q);
+  for (char c : s) {
+    if (c == q || c == '\\') out += '\\';
+    if (c == '\n') { out += "\\n"; continue; }
+    if (c == '\r') { out += "\\r"; continue; }
+    if (c == '\t') { out += "\\t"; continue; }
+    out += c;
+  }
+  out += q;
+  return out;
+}
+
+std::string reprtext(const Value& v) {
+  switch (v.v.index()) {
+    case 0: return "None";
+    case 1: return std::to_string(std::get<std::int64_t>(v.v));
+    case 2: return realrepr(std::get<double>(v.v));
+    case 3: return quoted(std::get<std::string>(v.v));
+    default: {
+      std::string out = "[";
+      bool first = true;
+      for (const auto& item : std::get<ValueList>(v.v)) {
+        if (!first) out += ", ";
+        first = false;
+        out += reprtext(item);
+      }
+      return out + "]";
+    }
+  }
+}
+
+std::string totext(const Value& v) {
+  switch (v.v.index()) {
+    case 0: return "None";
+    case 1: return std::to_string(std::get<std::int64_t>(v.v));
+    case 2: return realtext(std::get<double>(v.v));
+    case 3: return std::get<std::string>(v.v);
+    default: return reprtext(v);
+  }
+}
+
+static std::int64_t clampindex(std::int64_t i, std::int64_t n) {
+  if (i < 0) i += n;
+  if (i < 0) return 0;
+  if (i > n) return n;
+  return i;
+}
+
+std::string_view pyslice(std::string_view s, std::int64_t start, std::int64_t stop) {
+  auto n = static_cast<std::int64_t>(s.size());
+  std::int64_t a = clampindex(start, n), b = clampindex(stop, n);
+  if (b <= a) return {};
+  return s.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+}
+
+std::string_view pyslicefrom(std::string_view s, std::int64_t start) {
+  return pyslice(s, start, static_cast<std::int64_t>(s.size()));
+}
+
+}  // namespace lumoro

@@ -1,0 +1,10 @@
+#include "pipelines/drivers.h"
+
+namespace lumoro {
+
+DriverTable pipelinedrivers() {
+  DriverTable t;
+  return t;
+}
+
+}  // namespace lumoro
