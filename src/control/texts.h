@@ -18,7 +18,7 @@ std::string realrepr(double d);
 std::string totext(const Value& v);
 std::string reprtext(const Value& v);
 
-inline std::string totext(std::int64_t i) { return std::to_string(i); }
+inline std::string totext(long long i) { return std::to_string(i); }
 inline std::string totext(int i) { return std::to_string(i); }
 inline std::string totext(long i) { return std::to_string(i); }
 inline std::string totext(unsigned long i) { return std::to_string(i); }
