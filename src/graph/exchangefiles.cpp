@@ -1,0 +1,184 @@
+#include "graph/exchangefiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "control/errors.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/texts.h"
+
+namespace lumoro {
+
+exchangeclock defaultclock() {
+  exchangeclock c;
+  c.sleep = [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); };
+  c.now = [] {
+    auto t = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(t).count();
+  };
+  return c;
+}
+
+std::string inputtag(const Value& names) {
+  auto base = [](const std::string& name) {
+    auto slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+  };
+  if (names.isnone()) return "None";
+  if (names.istext()) return base(names.astext());
+  if (names.islist()) {
+    std::string tag;
+    bool first = true;
+    for (const auto& v : names.aslist()) {
+      if (!first) tag += "+";
+      tag += v.istext() ? base(v.astext()) : totext(v);
+      first = false;
+    }
+    return tag;
+  }
+  return totext(names);
+}
+
+std::string runsignature() {
+  const Parameters& p = params();
+  return "-" + totext(p.k_mer) + "-" + totext(p.p_mer) + "-" + totext(p.splitparameter) + "-" +
+         totext(p.idealerrorfraction) + "-" + inputtag(p.infile1) + "-" + inputtag(p.infile2) +
+         "-" + totext(p.i_number) + "-" + totext(p.t_number);
+}
+
+bool isregularfile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string shellword(std::string_view path) {
+  bool plain = !path.empty();
+  for (char c : path) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '_' || c == '+' || c == '-' || c == '/' || c == '=' || c == ',';
+    if (!ok) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::string(path);
+  std::string q = "'";
+  for (char c : path) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
+void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock) {
+  if (!isregularfile(reads)) return;
+  bool first = true;
+  while (!isregularfile(marker) && isregularfile(reads)) {
+    if (first) {
+      out().switchoutput();
+      out().print("Waiting the preprocessing contig, if you don't want to wait, type:");
+      out().print("rm -f " + shellword(reads));
+      out().switchoutput();
+      out().flush();
+      first = false;
+    }
+    clock.sleep(60);
+  }
+}
+
+bool allexist(const std::vector<std::string>& files) {
+  bool all = true;
+  for (const auto& f : files) all = isregularfile(f) && all;
+  return all;
+}
+
+bool readsfile::open(const std::string& path, bool overwrite) {
+  path_ = path;
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
+  fd_ = ::open(path.c_str(), flags, 0666);
+  if (fd_ < 0) {
+    if (errno == EEXIST && !overwrite) {
+      if (!isregularfile(path)) throw Error("exchange file " + path + " is not a regular file");
+      return false;
+    }
+    throw Error("cannot create exchange file " + path + ": " + std::strerror(errno));
+  }
+  written_ = true;
+  buffer_.reserve(std::size_t{1} << 20);
+  return true;
+}
+
+void readsfile::fail(const std::string& what) {
+  int e = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  discard();
+  throw Error("cannot write exchange file " + path_ + ": " + what + (e ? std::string(": ") + std::strerror(e) : ""));
+}
+
+void readsfile::flush() {
+  const char* p = buffer_.data();
+  std::size_t left = buffer_.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("write failed");
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void readsfile::add(std::string_view read) {
+  if (buffer_.size() + read.size() + 1 > (std::size_t{1} << 20)) flush();
+  buffer_.append(read);
+  buffer_ += '\n';
+}
+
+void readsfile::close() {
+  flush();
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    fail("close failed");
+  }
+  fd_ = -1;
+}
+
+void readsfile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (written_) {
+    std::remove(path_.c_str());
+    written_ = false;
+  }
+}
+
+readsfile::~readsfile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+dozerur::complementmode currentmode() {
+  return params().rdna['A'] == 'A' ? dozerur::complementmode::colour
+                                   : dozerur::complementmode::base;
+}
+
+dozerur::optint optionalint(const Value& v) {
+  if (v.isnone()) return std::nullopt;
+  return v.asint();
+}
+
+}  // namespace lumoro

@@ -1,0 +1,84 @@
+#pragma once
+// The exchange with the companion library through files beside the input:
+// run signature and file names, the wait for a concurrent run, the reuse
+// test and the reads file. Shared by the default and the strand-specific
+// initial-contig steps.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/value.h"
+#include "dozerur/dozerur.h"
+
+namespace lumoro {
+
+// What the exchange takes from the platform, replaceable in tests.
+struct exchangeclock {
+  std::function<void(int seconds)> sleep;  // default: the process sleeps
+  std::function<double()> now;             // default: seconds since the epoch
+};
+exchangeclock defaultclock();
+
+// "-k-p-sp-ie-tag1-tag2-i_number-t_number" from the parameters as they stand.
+// An absent second input file has the tag "None".
+std::string runsignature();
+
+// The tag of a file name or a list of names: base names joined by "+",
+// "None" for no value.
+std::string inputtag(const Value& names);
+
+// Whether the path names an existing regular file (links followed).
+bool isregularfile(const std::string& path);
+
+// The path as one shell word: unchanged when it holds only letters, digits
+// and "._+-/=,", otherwise in single quotes.
+std::string shellword(std::string_view path);
+
+// Waits while `reads` exists and `marker` does not, testing the marker first.
+// The first pass shows the removal hint on the console; every pass sleeps
+// 60 seconds. Nothing is shown when `reads` is missing at the first test.
+void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock);
+
+// Whether every named file exists as a regular file (each one is tested).
+bool allexist(const std::vector<std::string>& files);
+
+// The reads file, written by this run. Created exclusively when it did not
+// exist, so that of two runs only one prepares the exchange; `created` is
+// false when another run created it first (the caller then waits again).
+// A failed write removes the file and ends the run with an error.
+class readsfile {
+ public:
+  // Opens `path`: exclusively unless `overwrite`. Returns false (nothing
+  // opened) when the exclusive creation finds the file already there.
+  bool open(const std::string& path, bool overwrite);
+  // The reads, one per line, each followed by "\n".
+  template <typename Range>
+  void writeall(const Range& reads) {
+    for (const auto& r : reads) add(std::string_view(r));
+    close();
+  }
+  void add(std::string_view read);
+  void close();
+  // Removes the file this run wrote (after a failed library step).
+  void discard();
+  ~readsfile();
+
+ private:
+  void flush();
+  void fail(const std::string& what);
+  std::string path_;
+  int fd_ = -1;
+  bool written_ = false;
+  std::string buffer_;
+};
+
+// The complement mode of the current complement table: colour space maps
+// every letter to itself.
+dozerur::complementmode currentmode();
+
+// A parameter as the library takes it.
+dozerur::optint optionalint(const Value& v);
+
+}  // namespace lumoro

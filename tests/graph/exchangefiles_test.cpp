@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/errors.h"
+#include "graph/exchangefiles.h"
+#include "graph/exchangelists.h"
+#include "graphtesting.h"
+
+namespace lumoro {
+namespace {
+
+using testing::GraphTest;
+using testing::readfile;
+using testing::writefile;
+
+class ExchangeLists : public GraphTest {};
+
+std::vector<std::string> pieces(const std::string& file, char sep) {
+  piecereader r(file, sep);
+  std::vector<std::string> got;
+  std::string_view p;
+  while (r.next(p)) got.emplace_back(p);
+  return got;
+}
+
+TEST_F(ExchangeLists, LineListKeepsItemsAsTheyStandAndDropsTheUnterminatedRest) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"ACGT\nTTG\n", {"ACGT", "TTG"}},
+      {"ACGT\nTTG", {"ACGT"}},             // the last line lacks its line end: lost
+      {" A\r\n\tC \n", {" A\r", "\tC "}},  // nothing is stripped
+  };
+  for (const auto& c : cases) {
+    writefile(path("f"), c.text);
+    EXPECT_EQ(pieces(path("f"), '\n'), c.items) << c.text;
+  }
+}
+
+TEST_F(ExchangeLists, PiecesLongerThanTheReadChunkComeOutWhole) {
+  std::string longline(3'000'000, 'A');
+  writefile(path("f"), "AC\n" + longline + "\nG\n");
+  auto got = pieces(path("f"), '\n');
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[1], longline);
+  EXPECT_EQ(got[2], "G");
+}
+
+TEST_F(ExchangeLists, NumberItems) {
+  struct Case {
+    const char* piece;
+    std::optional<std::int64_t> value;
+  } cases[] = {
+      {"12", 12},   {" 7\n", 7},      {"\n\t-3 ", -3},  {"+4", 4},
+      {"", {}},     {"  ", {}},       {"1 2", {}},      {"0x10", {}},
+      {"1.0", {}},  {"-", {}},        {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", {}},    {"-9223372036854775808", INT64_MIN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parselistint(c.piece), c.value) << '"' << c.piece << '"';
+}
+
+TEST_F(ExchangeLists, NumberListSplitsAtCommasAndDropsTheLastPiece) {
+  writefile(path("n"), "1,2,\n3 ,\n 40,5");
+  numberlistreader r(path("n"));
+  std::vector<std::int64_t> got;
+  std::int64_t v;
+  while (r.next(v)) got.push_back(v);
+  EXPECT_EQ(got, (std::vector<std::int64_t>{1, 2, 3, 40}));
+}
+
+TEST_F(ExchangeLists, MalformedNumberNamesFileLineAndItem) {
+  writefile(path("n"), "1,2,\n3,\nx4,5,");
+  numberlistreader r(path("n"));
+  std::int64_t v;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.next(v));
+  try {
+    r.next(v);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    std::string what = e.what();
+    EXPECT_NE(what.find(path("n")), std::string::npos) << what;
+    EXPECT_NE(what.find("line 3"), std::string::npos) << what;
+    EXPECT_NE(what.find("item 4"), std::string::npos) << what;
+  }
+}
+
+TEST_F(ExchangeLists, MissingFileNamesIt) {
+  try {
+    piecereader r(path("absent"), ',');
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(path("absent")), std::string::npos);
+  }
+}
+
+class ExchangeNames : public GraphTest {};
+
+TEST_F(ExchangeNames, RunSignature) {
+  params().infile1 = "data/r1.fa";
+  params().infile2 = "data/r2.fa";
+  EXPECT_EQ(runsignature(), "-40-1-0.3-0.0133333333333-r1.fa-r2.fa-1000000000000000-0");
+
+  params().splitparameter = 1;  // -sp 1 stays an integer
+  EXPECT_EQ(runsignature(), "-40-1-1-0.0133333333333-r1.fa-r2.fa-1000000000000000-0");
+  params().splitparameter = 1.0;  // -sp 1.0 is a real
+  EXPECT_EQ(runsignature(), "-40-1-1.0-0.0133333333333-r1.fa-r2.fa-1000000000000000-0");
+
+  params().infile1 = ValueList{"a/x.fa", "b/y.fa"};
+  params().infile2 = Value();
+  params().idealerrorfraction = 0;
+  params().k_mer = 31;
+  EXPECT_EQ(runsignature(), "-31-1-1.0-0-x.fa+y.fa-None-1000000000000000-0");
+}
+
+TEST_F(ExchangeNames, ShellWordQuotesOnlyWhenNeeded) {
+  EXPECT_EQ(shellword("data/systemfilec1-40-1-0.3-x.fa+y.fa=1,2_a"),
+            "data/systemfilec1-40-1-0.3-x.fa+y.fa=1,2_a");
+  EXPECT_EQ(shellword("my data/f"), "'my data/f'");
+  EXPECT_EQ(shellword("a;rm -rf ~"), "'a;rm -rf ~'");
+  EXPECT_EQ(shellword("it's"), "'it'\\''s'");
+  EXPECT_EQ(shellword("$(x)"), "'$(x)'");
+}
+
+TEST_F(ExchangeNames, ReadsFileIsCreatedExclusively) {
+  readsfile a;
+  ASSERT_TRUE(a.open(path("f1"), false));
+  a.writeall(std::vector<std::string>{"AC", "GT"});
+  EXPECT_EQ(readfile(path("f1")), "AC\nGT\n");
+
+  readsfile b;
+  EXPECT_FALSE(b.open(path("f1"), false));  // someone else's: left alone
+  EXPECT_EQ(readfile(path("f1")), "AC\nGT\n");
+
+  readsfile c;
+  ASSERT_TRUE(c.open(path("f1"), true));
+  c.writeall(std::vector<std::string>{});
+  EXPECT_EQ(readfile(path("f1")), "");
+  c.discard();
+  EXPECT_FALSE(isregularfile(path("f1")));
+}
+
+TEST_F(ExchangeNames, WaitShowsTheHintOnceAndEndsWhenTheMarkerAppears) {
+  writefile(path("f1"), "");
+  int sleeps = 0;
+  exchangeclock clock{[&](int s) {
+                        EXPECT_EQ(s, 60);
+                        if (++sleeps == 3) writefile(path("f6"), "");
+                      },
+                      [] { return 0.0; }};
+  waitforrun(path("f1"), path("f6"), clock);
+  EXPECT_EQ(sleeps, 3);
+  EXPECT_EQ(console(), "Waiting the preprocessing contig, if you don't want to wait, type:\nrm -f " +
+                           path("f1") + "\n");
+  EXPECT_EQ(log(), "");
+}
+
+TEST_F(ExchangeNames, NoWaitWithoutTheReadsFile) {
+  exchangeclock clock{[&](int) { FAIL() << "slept"; }, [] { return 0.0; }};
+  waitforrun(path("f1"), path("f6"), clock);
+  EXPECT_EQ(console(), "");
+}
+
+}  // namespace
+}  // namespace lumoro
