@@ -1,0 +1,117 @@
+#include "input/readpool.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace lumoro {
+
+ReadPool::ReadPool(std::initializer_list<std::string_view> reads) {
+  starts_.reserve(reads.size());
+  for (std::string_view r : reads) push_back(r);
+}
+
+ReadPool::ReadPool(const std::vector<std::string>& reads) {
+  starts_.reserve(reads.size());
+  for (const std::string& r : reads) push_back(r);
+}
+
+ReadPool::ReadPool(const ReadPool& other) { append(other); }
+
+ReadPool& ReadPool::operator=(const ReadPool& other) {
+  if (this != &other) {
+    ReadPool copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+std::string_view ReadPool::at(std::size_t i) const {
+  if (i >= size()) {
+    throw std::out_of_range("read pool: item " + std::to_string(i) + " of " +
+                            std::to_string(size()));
+  }
+  return (*this)[i];
+}
+
+char* ReadPool::appendslot(std::size_t length) {
+  if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < length) {
+    // Blocks grow with the pool, so a small pool stays small and a large one
+    // wastes at most the unused tail of its last block.
+    std::size_t cap = chunks_.empty() ? kFirstChunk
+                                      : std::min(chunks_.back().capacity * 2, kMaxChunk);
+    cap = std::max(cap, length);
+    if (cap > kOffsetMask) throw std::length_error("read pool: read too long");
+    // An empty last block (left by pop_back) is replaced, not kept as waste.
+    if (!chunks_.empty() && chunks_.back().used == 0 &&
+        (starts_.empty() || (starts_.back() >> kChunkShift) != chunks_.size() - 1)) {
+      chunks_.pop_back();
+    }
+    Chunk c;
+    c.data = std::make_unique_for_overwrite<char[]>(cap);
+    c.capacity = cap;
+    chunks_.push_back(std::move(c));
+  }
+  Chunk& c = chunks_.back();
+  const std::uint64_t start = (static_cast<std::uint64_t>(chunks_.size() - 1) << kChunkShift) |
+                              static_cast<std::uint64_t>(c.used);
+  starts_.push_back(start);
+  char* slot = c.data.get() + c.used;
+  c.used += length;
+  return slot;
+}
+
+void ReadPool::push_back(std::string_view read) {
+  char* slot = appendslot(read.size());
+  if (!read.empty()) std::memcpy(slot, read.data(), read.size());
+}
+
+void ReadPool::pop_back() {
+  const std::uint64_t s = starts_.back();
+  starts_.pop_back();
+  chunks_[s >> kChunkShift].used = s & kOffsetMask;
+}
+
+void ReadPool::append(const ReadPool& other) {
+  if (&other == this) {
+    ReadPool copy(other);
+    append(copy);
+    return;
+  }
+  starts_.reserve(starts_.size() + other.size());
+  for (std::string_view r : other) push_back(r);
+}
+
+void ReadPool::clear() {
+  chunks_.clear();
+  starts_.clear();
+}
+
+std::size_t ReadPool::letters() const {
+  std::size_t n = 0;
+  for (const Chunk& c : chunks_) n += c.used;
+  return n;
+}
+
+std::size_t ReadPool::footprint() const {
+  std::size_t n = chunks_.capacity() * sizeof(Chunk) + starts_.capacity() * sizeof(std::uint64_t);
+  for (const Chunk& c : chunks_) n += c.capacity;
+  return n;
+}
+
+std::vector<std::string> ReadPool::tostrings() const {
+  std::vector<std::string> v;
+  v.reserve(size());
+  for (std::string_view r : *this) v.emplace_back(r);
+  return v;
+}
+
+bool operator==(const ReadPool& a, const ReadPool& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace lumoro
