@@ -1,0 +1,335 @@
+// Kp graph of a distinct k-mer table: groups the k-mers of file 1 into nodes,
+// a node being everything reachable from its first k-mer by steps of at most
+// p_mer differing letters (in either orientation, unless strand-specific).
+//
+// Candidates come from a seed index: each k-mer is filed under p_mer + 1
+// disjoint blocks of its text; two k-mers within p_mer agree on at least one
+// whole block, so every qualifying pair meets in some bucket and the grouping
+// is the exact closure whatever block length is used. Buckets shrink as their
+// k-mers are placed, so a placed k-mer is met at most once more per bucket.
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "dozerur/dozerur.h"
+
+namespace dozerur {
+namespace {
+
+[[noreturn]] void fail(const std::string& op, const std::string& what) {
+  throw failure(op + ": " + what);
+}
+
+std::string readwhole(const std::string& op, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) fail(op, "cannot open " + path + ": " + std::strerror(errno));
+  std::string data;
+  std::vector<char> chunk(1 << 20);
+  for (;;) {
+    std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
+    data.append(chunk.data(), got);
+    if (got < chunk.size()) break;
+  }
+  bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) fail(op, "cannot read " + path);
+  return data;
+}
+
+// All k-mers of file 1 back to back, k letters each.
+struct kmertable {
+  std::size_t k = 0;
+  std::size_t n = 0;
+  std::string text;
+  const char* at(std::size_t i) const { return text.data() + i * k; }
+};
+
+kmertable readkmers(const std::string& op, const std::string& path, std::size_t k) {
+  std::string data = readwhole(op, path);
+  kmertable t;
+  t.k = k;
+  t.text.reserve(data.size());
+  std::size_t pos = 0, line = 0;
+  while (pos < data.size()) {
+    ++line;
+    std::size_t eol = data.find('\n', pos);
+    std::size_t end = eol == std::string::npos ? data.size() : eol;
+    std::size_t len = end - pos;
+    if (len > 0 && data[end - 1] == '\r') --len;
+    if (len != k)
+      fail(op, path + " line " + std::to_string(line) + ": " + std::to_string(len) +
+                   " letters, expected k_mer = " + std::to_string(k));
+    for (std::size_t j = 0; j < len; ++j) {
+      char c = data[pos + j];
+      if (c != 'A' && c != 'C' && c != 'G' && c != 'T' && c != 'N')
+        fail(op, path + " line " + std::to_string(line) + ": letter '" + std::string(1, c) +
+                     "' is not one of A, C, G, T, N");
+    }
+    t.text.append(data, pos, len);
+    ++t.n;
+    pos = eol == std::string::npos ? data.size() : eol + 1;
+  }
+  if (t.n >= std::numeric_limits<std::uint32_t>::max())
+    fail(op, path + ": too many k-mers (" + std::to_string(t.n) + ")");
+  return t;
+}
+
+// Output files are written under a temporary name beside the final one and
+// renamed only when every file of the call is complete; anything unfinished
+// is removed, so a failed call leaves the earlier outputs as they were.
+class outputs {
+ public:
+  explicit outputs(std::string op) : op_(std::move(op)) {}
+  outputs(const outputs&) = delete;
+  outputs& operator=(const outputs&) = delete;
+  ~outputs() {
+    if (current_) std::fclose(current_);
+    if (!committed_)
+      for (auto& f : files_) std::remove(f.temp.c_str());
+  }
+
+  void open(const std::string& name) {
+    finish();
+    std::string temp = name + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    current_ = std::fopen(temp.c_str(), "wb");
+    if (!current_) fail(op_, "cannot create " + temp + ": " + std::strerror(errno));
+    files_.push_back({name, temp});
+    buffer_.clear();
+  }
+
+  void number(std::uint64_t v) {
+    char tmp[24];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    buffer_.append(tmp, r.ptr);
+    buffer_.push_back(',');
+    if (buffer_.size() >= (1u << 20)) flush();
+  }
+
+  void commit() {
+    finish();
+    for (auto& f : files_)
+      if (std::rename(f.temp.c_str(), f.name.c_str()) != 0)
+        fail(op_, "cannot rename " + f.temp + " to " + f.name + ": " + std::strerror(errno));
+    committed_ = true;
+  }
+
+ private:
+  struct file {
+    std::string name, temp;
+  };
+
+  void flush() {
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), current_) != buffer_.size())
+      fail(op_, "cannot write " + files_.back().temp + ": " + std::strerror(errno));
+    buffer_.clear();
+  }
+
+  void finish() {
+    if (!current_) return;
+    flush();
+    std::FILE* f = current_;
+    current_ = nullptr;
+    if (std::fflush(f) != 0 || std::ferror(f)) {
+      std::fclose(f);
+      fail(op_, "cannot write " + files_.back().temp);
+    }
+    if (std::fclose(f) != 0) fail(op_, "cannot close " + files_.back().temp);
+  }
+
+  std::string op_;
+  std::vector<file> files_;
+  std::FILE* current_ = nullptr;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+struct grouping {
+  std::vector<std::uint32_t> order;  // table numbers, node after node
+  std::vector<char> forward;         // per order position: joined as written
+  std::vector<std::uint64_t> bounds; // node j = order[bounds[j], bounds[j+1])
+};
+
+std::uint64_t mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+std::uint64_t blockhash(const char* s, std::size_t len, std::uint64_t block) {
+  std::uint64_t h = mix(block + 0x9e3779b97f4a7c15ULL);
+  std::size_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    h = mix(h ^ w) + i;
+  }
+  std::uint64_t w = 0;
+  std::memcpy(&w, s + i, len - i);
+  return mix(h ^ w ^ (static_cast<std::uint64_t>(len) << 56));
+}
+
+void reversecomplement(const char* s, std::size_t k, complementmode mode, char* out) {
+  for (std::size_t i = 0; i < k; ++i) {
+    char c = s[k - 1 - i];
+    if (mode == complementmode::base) {
+      switch (c) {
+        case 'A': c = 'T'; break;
+        case 'C': c = 'G'; break;
+        case 'G': c = 'C'; break;
+        case 'T': c = 'A'; break;
+        default: break;  // N stays N
+      }
+    }
+    out[i] = c;
+  }
+}
+
+grouping cluster(const kmertable& t, std::int64_t p, std::size_t blocklen, bool bothstrands,
+                 complementmode mode) {
+  grouping g;
+  const std::size_t n = t.n, k = t.k;
+  g.order.reserve(n);
+  g.forward.reserve(n);
+  g.bounds.push_back(0);
+  if (n == 0) return g;
+  if (blocklen == 0) {
+    // p_mer reaches k_mer: any two k-mers are within p_mer as written.
+    for (std::size_t i = 0; i < n; ++i) {
+      g.order.push_back(static_cast<std::uint32_t>(i));
+      g.forward.push_back(1);
+    }
+    g.bounds.push_back(n);
+    return g;
+  }
+  const std::size_t blocks = static_cast<std::size_t>(p) + 1;
+
+  struct entry {
+    std::uint64_t key;
+    std::uint32_t kmer;
+  };
+  std::vector<entry> index;
+  index.reserve(n * blocks);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t b = 0; b < blocks; ++b)
+      index.push_back({blockhash(t.at(i) + b * blocklen, blocklen, b), static_cast<std::uint32_t>(i)});
+  std::sort(index.begin(), index.end(), [](const entry& a, const entry& b) {
+    return a.key != b.key ? a.key < b.key : a.kmer < b.kmer;
+  });
+  // liveend[s], for a bucket starting at s: one past its last live entry.
+  std::vector<std::uint32_t> liveend(index.size());
+  for (std::size_t s = 0; s < index.size();) {
+    std::size_t e = s + 1;
+    while (e < index.size() && index[e].key == index[s].key) ++e;
+    liveend[s] = static_cast<std::uint32_t>(e);
+    s = e;
+  }
+
+  std::vector<char> placed(n, 0);
+  std::vector<char> dir(n, 1);
+  std::string rc(k, 'A');
+  std::size_t head = 0;  // queue = order[head, order.size())
+
+  auto scan = [&](const char* probe, bool sameorientation, char d) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+      std::uint64_t key = blockhash(probe + b * blocklen, blocklen, b);
+      auto it = std::lower_bound(index.begin(), index.end(), key,
+                                 [](const entry& e, std::uint64_t v) { return e.key < v; });
+      if (it == index.end() || it->key != key) continue;
+      const std::size_t start = static_cast<std::size_t>(it - index.begin());
+      const std::size_t end = liveend[start];
+      if (end == start) continue;
+      // From the last live entry back to the first: later k-mers first.
+      for (std::size_t j = end; j-- > start;) {
+        std::uint32_t cand = index[j].kmer;
+        if (placed[cand]) continue;
+        if (indistance(std::string_view(probe, k), std::string_view(t.at(cand), k), p)) {
+          placed[cand] = 1;
+          dir[cand] = sameorientation ? d : static_cast<char>(!d);
+          g.order.push_back(cand);
+        }
+      }
+      std::size_t w = start;
+      for (std::size_t j = start; j < end; ++j)
+        if (!placed[index[j].kmer]) index[w++].kmer = index[j].kmer;
+      liveend[start] = static_cast<std::uint32_t>(w);
+    }
+  };
+
+  for (std::size_t s = 0; s < n; ++s) {
+    if (placed[s]) continue;
+    placed[s] = 1;
+    dir[s] = 1;
+    g.order.push_back(static_cast<std::uint32_t>(s));
+    while (head < g.order.size()) {
+      std::uint32_t c = g.order[head++];
+      // Forward keys first, so that a candidate within reach in both
+      // orientations joins in the member's own orientation.
+      scan(t.at(c), true, dir[c]);
+      if (bothstrands) {
+        // rc(candidate) within p of c  <=>  candidate within p of rc(c).
+        reversecomplement(t.at(c), k, mode, rc.data());
+        scan(rc.data(), false, dir[c]);
+      }
+    }
+    g.bounds.push_back(g.order.size());
+  }
+  for (std::uint32_t c : g.order) g.forward.push_back(dir[c]);
+  return g;
+}
+
+// The seed block length: i_mer when its p_mer + 1 blocks fit inside a k-mer,
+// otherwise the largest length that fits (0 when p_mer reaches k_mer).
+std::size_t blocklength(const std::string& op, std::int64_t k, std::int64_t p, optint i) {
+  if (k < 1) fail(op, "k_mer " + std::to_string(k) + " is below 1");
+  if (p < 0) fail(op, "p_mer " + std::to_string(p) + " is negative");
+  if (i && *i < 1) fail(op, "i_mer " + std::to_string(*i) + " is below 1");
+  const std::int64_t fit = k / (p + 1);
+  return static_cast<std::size_t>(i && *i <= fit ? *i : fit);
+}
+
+}  // namespace
+
+void builddozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const std::string& file1,
+                   const std::string& file2, const std::string& file3, const std::string& file4,
+                   complementmode mode) {
+  const std::string op = "builddozerurc";
+  const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
+  kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
+  grouping g = cluster(t, p_mer, blocklen, true, mode);
+  outputs out(op);
+  out.open(file2);
+  for (std::uint32_t v : g.order) out.number(v);
+  out.open(file3);
+  for (char f : g.forward) out.number(f ? 1 : 0);
+  out.open(file4);
+  for (std::uint64_t b : g.bounds) out.number(b);
+  out.commit();
+}
+
+void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
+                        const std::string& file1, const std::string& file2,
+                        const std::string& file3) {
+  const std::string op = "builddozerurtransc";
+  const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
+  kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
+  grouping g = cluster(t, p_mer, blocklen, false, complementmode::base);
+  outputs out(op);
+  out.open(file2);
+  for (std::uint32_t v : g.order) out.number(v);
+  out.open(file3);
+  for (std::uint64_t b : g.bounds) out.number(b);
+  out.commit();
+}
+
+}  // namespace dozerur
