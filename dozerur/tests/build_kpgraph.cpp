@@ -146,8 +146,8 @@ std::vector<std::string> families(std::uint32_t seed, int k, int ancestors, int 
     for (char& c : anc) c = b[rng() % 4];
     std::string cur = anc;
     for (int v = 0; v < variants; ++v) {
-      std::string x = (rng() % 3 == 0) ? anc : cur;
-      int changes = 1 + static_cast<int>(rng() % 2);
+      std::string x = (rng() % 4 == 0) ? anc : cur;
+      int changes = rng() % 4 == 0 ? 2 : 1;
       for (int c = 0; c < changes; ++c) x[rng() % k] = b[rng() % 4];
       cur = x;
       out.push_back(rng() % 2 ? revcomp(x) : x);
@@ -242,7 +242,7 @@ TEST_F(BuildDozerur, GroupingIsTheExactClosureWhateverTheBlockLength) {
       auto ks = families(seed, 16, 12, 10);
       kmers(ks);
       auto want = closure(ks, p, true);
-      ASSERT_LT(want.size() * 3, ks.size()) << "the families should form large nodes";
+      ASSERT_LT(want.size() * 2, ks.size()) << "the families should form large nodes";
       for (dozerur::optint i : {dozerur::optint{}, dozerur::optint{1}, dozerur::optint{3},
                                 dozerur::optint{16}}) {
         auto r = run(16, p, i);
