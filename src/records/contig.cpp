@@ -1,0 +1,63 @@
+#include "records/contig.h"
+
+#include <utility>
+
+#include "control/errors.h"
+#include "control/parameters.h"
+#include "records/extension.h"
+#include "records/reverse.h"
+
+namespace lumoro {
+
+contig::contig(std::shared_ptr<nodelist_t> nodes, std::string multisequence)
+    : sequence(std::move(multisequence)) {
+  if (!nodes || nodes->empty()) throw Error("contig with no node: " + sequence.substr(0, 60));
+  std::int64_t total = 0;
+  for (const noderef& r : *nodes) total += noderefweight(r);
+  sum = Value(static_cast<long long>(total));
+  weight = Value(static_cast<double>(total) / static_cast<double>(nodes->size()));
+  nodelist = std::move(nodes);
+  reverse = getreverse();
+}
+
+contig::contig(node* n) : sequence(n->sequence) {
+  const std::int64_t positions = static_cast<std::int64_t>(n->sequence.size()) + 1 - params().k_mer;
+  sum = Value(static_cast<long long>(n->weight * positions));
+  weight = Value(static_cast<long long>(n->weight));
+  nodelist = std::make_shared<nodelist_t>(nodelist_t{noderef(n)});
+  reverse = getreverse();
+}
+
+contig::contig(snode* n) {
+  if (!n->sequence) throw Error("sequence node without a sequence cannot make a contig");
+  sequence = *n->sequence;
+  const std::int64_t positions = static_cast<std::int64_t>(n->sequence->size()) + 1 - params().k_mer;
+  sum = Value(static_cast<long long>(n->weight * positions));
+  weight = Value(static_cast<long long>(n->weight));
+  nodelist = std::make_shared<nodelist_t>(nodelist_t{noderef(n)});
+  reverse = getreverse();
+}
+
+std::string contig::getreverse() const { return lumoro::getreverse(sequence); }
+
+void contig::flick() {
+  swap(sequence, reverse);
+  nodelist->reverse();
+}
+
+noderef contig::makegap() {
+  if (!gapnodes) gapnodes = std::make_unique<arena<node>>();
+  return noderef(gapnodes->make());
+}
+
+std::optional<std::pair<contig*, bool>> contig::extendnext(contig* current, bool samedirection,
+                                                           std::int64_t distance) {
+  return detail::extendside<contig, true>(*this, current, samedirection, distance);
+}
+
+std::optional<std::pair<contig*, bool>> contig::extendpre(contig* current, bool samedirection,
+                                                          std::int64_t distance) {
+  return detail::extendside<contig, false>(*this, current, samedirection, distance);
+}
+
+}  // namespace lumoro

@@ -1,0 +1,41 @@
+#pragma once
+// One distinct k-mer, stored as the read and position of its first
+// occurrence; its letters are cut from that read's stored texts on demand.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumoro {
+
+struct read;
+struct node;
+
+struct kmer {
+  struct read* read = nullptr;
+  std::int64_t index = 0;
+  bool fresh = true;
+  // Used only for its truth: the companion library's integer flag or the
+  // clustering's true/false (1/0).
+  std::int64_t direction = 1;
+  std::int64_t weight = 0;
+  struct node* node = nullptr;
+
+  kmer(struct read* r, std::int64_t i);
+
+  // F: the letters at index .. index + k_mer - 1 of the read's sequence.
+  std::string sequence() const;
+  // R: the reverse complement of F, cut from the read's reverse.
+  std::string reverse() const;
+  // F when direction is non-zero, else R.
+  std::string getsequence() const;
+  // R when direction is non-zero, else F.
+  std::string getreverse() const;
+  // Seed blocks of the clustering: p_mer + 1 texts, block i the letters
+  // i*i_mer .. i*i_mer + i_mer - 1 of F (dir true) or R (dir false) that
+  // exist, followed by the digits of i. Throws Error while i_mer is unset.
+  std::vector<std::string> getseedsequencelist(bool dir = true) const;
+  // Entries index .. index + k_mer - 1 of kmerweightlist (fewer at its end).
+  std::vector<std::int64_t> getweight() const;
+};
+
+}  // namespace lumoro

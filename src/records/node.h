@@ -1,0 +1,99 @@
+#pragma once
+// Node records of the pipelines that work on node objects: `node` (a cluster
+// of k-mers with its consensus) and `snode` (a bare sequence, the mapping
+// query and the wrapper of reference sequences).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "records/arena.h"
+
+namespace lumoro {
+
+struct kmer;
+struct contig;
+struct scontig;
+struct nodeslot;
+
+// A contig of either kind, or none.
+using contigref = std::variant<std::monostate, scontig*, contig*>;
+
+// One mapping hit: target contig, 0-based offset in its forward sequence,
+// orientation flag. A strand-specific hit (target, integer) keeps its
+// integer in `offset` and leaves `orientation` false.
+struct maphit {
+  contigref target;
+  std::int64_t offset = 0;
+  bool orientation = false;
+};
+
+// Where a node lies: the pair (contig, index), initially (none, none).
+struct nodeplace {
+  contigref contig;
+  std::optional<std::int64_t> index;
+};
+
+// `contiginfo` holds one of: a place (construction: (none, none); after
+// node positions are recorded: (contig, index)), a tuple of mapping hits,
+// or one hit after the hits of a query pair were reduced.
+using contiginfo_t = std::variant<nodeplace, std::vector<maphit>, maphit>;
+
+using kmerlist_t = std::vector<kmer*>;
+
+struct node {
+  // Shared: a non-empty list given to the constructor is adopted without a
+  // copy, so additions through the node and through the giver are seen by
+  // both. The builders that park two neighbouring node references at the
+  // end of the list for a while keep them in `parked` instead.
+  std::shared_ptr<kmerlist_t> kmerlist;
+  std::int64_t weight = 0;
+  std::string sequence;
+  std::int64_t fresh = 1;  // 1 free, 0 taken, 2 demoted; false is 0
+  contiginfo_t contiginfo;
+  std::vector<node*> parked;
+  // Profile of findsequence1(): one count per letter A, C, G, T for each
+  // k-mer position; absent until the first successful call.
+  std::optional<std::vector<std::array<std::int64_t, 4>>> list;
+
+  node();
+  explicit node(std::shared_ptr<kmerlist_t> kmerlist);
+
+  std::string getreverse() const;
+  // Sets the `node` field of every k-mer of the list to this node.
+  void reducekmer();
+  void addkmer(kmer* k);
+  // Removes and returns element i (negative counts from the end). Throws
+  // Error for an index outside the list.
+  kmer* popkmer(std::int64_t i);
+  bool findsequence1();
+  std::pair<std::int64_t, char> finddifference1() const;
+  // Sets weight and consensus and returns the first split point, or
+  // (-1, 'N') when the node stays whole.
+  std::pair<std::int64_t, char> findsplit();
+  // Splits the node into nodes of one consensus each. New nodes are made in
+  // `nodes`; the first element of the result is this node.
+  std::vector<node*> splitnode(arena<node>& nodes);
+};
+
+struct snode {
+  std::optional<std::string> sequence;  // none when made without a text
+  std::int64_t weight = 0;
+  contiginfo_t contiginfo;
+
+  snode() = default;
+  explicit snode(std::string s) : sequence(std::move(s)) {}
+};
+
+// An element of a node contig's node list: a node, an snode, or a node slot
+// (the gap slot that the read-bridge joiners put into either kind of contig).
+using noderef = std::variant<node*, snode*, nodeslot*>;
+
+// The weight of whatever the reference names.
+std::int64_t noderefweight(const noderef& r);
+
+}  // namespace lumoro
