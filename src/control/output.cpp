@@ -45,9 +45,10 @@ void Output::finish() {
   flush();
 }
 
-void Output::flush() {
-  std::fflush(consoletarget_.file);
-  if (logtarget_.file) std::fflush(logtarget_.file);
+bool Output::flush() {
+  bool ok = std::fflush(consoletarget_.file) == 0;
+  if (logtarget_.file && std::fflush(logtarget_.file) != 0) ok = false;
+  return ok;
 }
 
 void Output::setconsole(std::FILE* f) {

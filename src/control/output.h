@@ -35,7 +35,8 @@ class Output {
   bool onconsole() const { return current_ == console_; }
   // End an unfinished line on the current target and flush both targets.
   void finish();
-  void flush();
+  // Flush both targets; false when either flush failed.
+  bool flush();
   // Redirect the console (tests).
   void setconsole(std::FILE* f);
 

@@ -57,6 +57,7 @@ struct Parameters {
 
   // Run state.
   std::string outdir;            // directory of the first input file, with its "/"
+  std::string ffname;            // path of the progress log, once it is opened
   // Defaults bound by the readers at start-up (i_number and t_number then).
   std::int64_t reader_i_n = 1000000000000000LL;
   std::int64_t reader_t_n = 0;

@@ -1,15 +1,99 @@
 #include "control/startup.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <random>
 
+#include "control/commandline.h"
+#include "control/config.h"
 #include "control/errors.h"
 #include "control/output.h"
+#include "control/parameters.h"
+#include "control/progresslog.h"
+#include "control/texts.h"
 
 namespace lumoro {
 
-int lumoromain(const std::vector<std::string>&, const DriverTable&) {
-  std::fprintf(stderr, "lumoro: start-up not built yet\n");
+namespace {
+
+double systemclock() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+double systemrandom() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
+
+const char* const pipelinenames[7] = {
+    "k-mer object pipeline",
+    "strand-specific k-mer object pipeline",
+    "self-mate pipeline",
+    "self-map pipeline",
+    "default pipeline",
+    "strand-specific pipeline",
+    "small-RNA pipeline",
+};
+
+}  // namespace
+
+std::string pipelinename(std::int64_t p_number) {
+  if (p_number < 0 || p_number > 6) return {};
+  return pipelinenames[p_number];
+}
+
+void dispatch(const DriverTable& drivers) {
+  const Parameters& p = params();
+  if (p.p_number < 0 || p.p_number > 6) return;
+  const Driver& driver = drivers[static_cast<std::size_t>(p.p_number)];
+  if (!driver)
+    throw Error("the " + pipelinename(p.p_number) + " (p_number " + totext(p.p_number) +
+                ") is not built yet");
+  // Copies: a driver may change the parameters it was handed.
+  Value infile1 = p.infile1, infile2 = p.infile2;
+  driver(infile1, infile2);
+}
+
+void initlumoro(const std::vector<std::string>& args, const DriverTable& drivers,
+                const RunHooks& hooks) {
+  // The companion library is linked in: there is nothing to load.
+  Parameters& p = params();
+  p.reset();
+  std::vector<std::string> arg = setconfig(args);
+  setglobals(arg);
+  p.outdir = outdirof(p.infile1);
+  double seconds = hooks.clock ? hooks.clock() : systemclock();
+  double fraction = hooks.random ? hooks.random() : systemrandom();
+  openprogresslog(seconds, fraction);
+  writeheader();
+  p.builddlist();
+  p.reader_i_n = p.i_number;
+  p.reader_t_n = p.t_number;
+  dispatch(drivers);
+  endsequence();
+}
+
+int lumoromain(const std::vector<std::string>& args, const DriverTable& drivers,
+               const RunHooks& hooks) {
+  std::FILE* errors = hooks.errors ? hooks.errors : stderr;
+  // A previous run in this process (tests) may have left a log attached.
+  leaveprogresslog();
+  try {
+    initlumoro(args, drivers, hooks);
+    return 0;
+  } catch (const RunStop&) {
+    // Its message has been shown where it belongs.
+  } catch (const std::exception& e) {
+    leaveprogresslog();
+    std::fprintf(errors, "lumoro: error: %s\n", e.what());
+  } catch (...) {
+    leaveprogresslog();
+    std::fprintf(errors, "lumoro: error: unexpected failure\n");
+  }
+  leaveprogresslog();
+  std::fflush(errors);
   return 1;
 }
 

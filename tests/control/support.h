@@ -1,0 +1,85 @@
+#pragma once
+// Helpers for the run-control tests: a scratch directory, a captured
+// console, and reading a whole file.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/output.h"
+#include "control/parameters.h"
+
+namespace lumoro::testing {
+
+inline std::string readfile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void writefile(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// A fresh directory that is also the working directory while it lives.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lumoro-test-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  // File names in the directory, sorted.
+  std::vector<std::string> list(const std::filesystem::path& sub = ".") const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_ / sub))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_, old_;
+};
+
+// Sends the console of the output object into a temporary file.
+class ConsoleCapture {
+ public:
+  ConsoleCapture() : file_(std::tmpfile()) { out().setconsole(file_); }
+  ~ConsoleCapture() {
+    out().setconsole(stdout);
+    std::fclose(file_);
+  }
+  std::string text() {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string s;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) s.append(buf, n);
+    std::fseek(file_, 0, SEEK_END);
+    return s;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+inline std::string fixture(const std::string& name) {
+  return readfile(std::filesystem::path(LUMORO_TEST_DATA) / "control" / name);
+}
+
+}  // namespace lumoro::testing
