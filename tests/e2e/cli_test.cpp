@@ -1,0 +1,168 @@
+// Runs the built lumoro binary in a scratch directory and looks at what a
+// user sees: standard output, standard error, the exit status and the files.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readfile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writefile(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string fixture(const std::string& name) {
+  return readfile(fs::path(LUMORO_TEST_DATA) / "control" / name);
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "lumoro-e2e-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_ / "ro", fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs lumoro with `args` in the scratch directory.
+  Outcome run(const std::vector<std::string>& args) {
+    fs::path outpath = dir_.parent_path() / (dir_.filename().string() + ".out");
+    fs::path errpath = dir_.parent_path() / (dir_.filename().string() + ".err");
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      int o = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int e = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (o < 0 || e < 0) _exit(127);
+      dup2(o, 1);
+      dup2(e, 2);
+      std::vector<char*> argv;
+      std::string binary = LUMORO_BINARY;
+      argv.push_back(binary.data());
+      std::vector<std::string> copy = args;
+      for (auto& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    Outcome r;
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    r.out = readfile(outpath);
+    r.err = readfile(errpath);
+    fs::remove(outpath);
+    fs::remove(errpath);
+    return r;
+  }
+
+  std::vector<std::string> list(const fs::path& sub = ".") const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_ / sub)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Binary, RefusalsShowTheirLineAndTheShortUsage) {
+  writefile(dir_ / "a.fa", ">r\nACGTACGTAC\n");
+  writefile(dir_ / "b.fa", ">r\nACGTACGTAC\n");
+  writefile(dir_ / "bad.cfg", "-k=31\n-p 2\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{}, "Please set the input file."},
+      {{"-i2", "b.fa"}, "Please set the input file."},
+      {{"-i1", "missing.fa"}, "missing.fa not found."},
+      {{"-i1", "a.fa", "-i2", "b.fa,a.fa"}, "Files not match."},
+      {{"-k", "0", "-i1", "a.fa"}, "Option -k: \"0\" is not an integer of at least 1."},
+      {{"-i1", "a.fa", "-sp"}, "Option -sp needs a value."},
+      {{"config", "bad.cfg", "-i1", "a.fa"},
+       "Configuration file bad.cfg, line 2: no \"=\" between option and value."},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 1) << c.line;
+    EXPECT_EQ(r.out, c.line + "\n" + fixture("shortusage.txt"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(list(), (std::vector<std::string>{"a.fa", "b.fa", "bad.cfg"}));
+  }
+}
+
+TEST_F(Binary, HelpAnywhereShowsTheFullHelpOnly) {
+  writefile(dir_ / "a.fa", ">r\nACGTACGTAC\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-h"}, {"-H"}, {"-k", "31", "-i1", "a.fa", "-h"}, {"-i1", "missing.fa", "-H"}}) {
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, fixture("fullhelp.txt"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(list(), std::vector<std::string>{"a.fa"});
+  }
+}
+
+// Reads shorter than k_mer stop every pipeline that gets this far, so the run
+// ends with status 1 and keeps its progress log, whose header shows the final
+// values of the configuration file and the command line.
+TEST_F(Binary, AStoppedRunKeepsItsLogBesideTheFirstInput) {
+  fs::create_directory(dir_ / "reads");
+  writefile(dir_ / "reads" / "short.fa", ">r1\nACGTACGTAC\n>r2\nTTGCATTGCA\n");
+  writefile(dir_ / "run.cfg", "# settings\n -k = 31 \n-p=3\n-sp=0.35\n");
+  Outcome r = run({"-k", "21", "config", "run.cfg", "-p", "2", "-i1", "reads/short.fa"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("start:\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find("end:"), std::string::npos) << r.out;
+  std::vector<std::string> logs;
+  for (const auto& name : list("reads"))
+    if (name.rfind("systemfilec6-31-2-", 0) == 0) logs.push_back(name);
+  ASSERT_EQ(logs.size(), 1u) << r.out << r.err;
+  std::string log = readfile(dir_ / "reads" / logs[0]);
+  std::string header =
+      "k_mer : 31\np_mer : 2\ni_mer : None\nm_mer : None\ni_number : 1000000000000000\n"
+      "t_number : 0\np_number : 4\nsplitparameter : 0.35\n";
+  EXPECT_EQ(log.substr(0, header.size()), header);
+  for (const auto& name : list())
+    EXPECT_EQ(name.find("systemfilec6"), std::string::npos) << name;
+}
+
+TEST_F(Binary, UnwritableLogDirectoryIsReportedOnStandardError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  fs::create_directory(dir_ / "ro");
+  writefile(dir_ / "ro" / "x.fa", ">r\nACGTACGTAC\n");
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  Outcome r = run({"-i1", "ro/x.fa"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("ro/systemfilec6-40-1-"), std::string::npos) << r.err;
+  EXPECT_EQ(list("ro"), std::vector<std::string>{"x.fa"});
+}
+
+}  // namespace
