@@ -1,0 +1,37 @@
+#pragma once
+// FASTA and FASTQ read files, one file or a pair of mate files, into a read
+// pool. Records are taken by their position in the file (two lines per FASTA
+// record, four per FASTQ record). A read is kept when, after its line end and
+// the trim are cut, it is longer than k_mer and holds only A, C, G and T in
+// either case; kept reads are upper-cased. The mates of a pair are kept or
+// dropped together. Reading ends at the end of a file, at a header of fewer
+// than two characters, or when `i_n` reads (pairs) are kept; when fewer were
+// kept the exhausted line goes to the current output.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "control/parameters.h"
+#include "input/readpool.h"
+
+namespace lumoro {
+
+// The defaults of `i_n` and the trims are the values bound at start-up
+// (params().reader_i_n and reader_t_n). A FASTQ record cut short by the end
+// of the file is an Error naming the file and the record number. A pair
+// whose files end apart says in the progress log which file ended first.
+ReadPool readfafile(const std::string& infile, std::int64_t i_n = params().reader_i_n,
+                    std::int64_t t_n = params().reader_t_n);
+ReadPool readfqfile(const std::string& infile, std::int64_t i_n = params().reader_i_n,
+                    std::int64_t t_n = params().reader_t_n);
+// `t_2` without a value trims the second file by `t_1`.
+ReadPool readfapair(const std::string& infile1, const std::string& infile2,
+                    std::int64_t i_n = params().reader_i_n,
+                    std::int64_t t_1 = params().reader_t_n,
+                    std::optional<std::int64_t> t_2 = std::nullopt);
+ReadPool readfqpair(const std::string& infile1, const std::string& infile2,
+                    std::int64_t i_n = params().reader_i_n,
+                    std::int64_t t_1 = params().reader_t_n,
+                    std::optional<std::int64_t> t_2 = std::nullopt);
+
+}  // namespace lumoro
