@@ -14,6 +14,7 @@
 #include "control/output.h"
 #include "control/parameters.h"
 #include "control/texts.h"
+#include "input/inputdriver.h"
 
 namespace lumoro {
 
@@ -27,30 +28,10 @@ exchangeclock defaultclock() {
   return c;
 }
 
-std::string inputtag(const Value& names) {
-  auto base = [](const std::string& name) {
-    auto slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-  };
-  if (names.isnone()) return "None";
-  if (names.istext()) return base(names.astext());
-  if (names.islist()) {
-    std::string tag;
-    bool first = true;
-    for (const auto& v : names.aslist()) {
-      if (!first) tag += "+";
-      tag += v.istext() ? base(v.astext()) : totext(v);
-      first = false;
-    }
-    return tag;
-  }
-  return totext(names);
-}
-
 std::string runsignature() {
   const Parameters& p = params();
   return "-" + totext(p.k_mer) + "-" + totext(p.p_mer) + "-" + totext(p.splitparameter) + "-" +
-         totext(p.idealerrorfraction) + "-" + inputtag(p.infile1) + "-" + inputtag(p.infile2) +
+         totext(p.idealerrorfraction) + "-" + fixstring(p.infile1) + "-" + fixstring(p.infile2) +
          "-" + totext(p.i_number) + "-" + totext(p.t_number);
 }
 

@@ -21,13 +21,10 @@ struct exchangeclock {
 };
 exchangeclock defaultclock();
 
-// "-k-p-sp-ie-tag1-tag2-i_number-t_number" from the parameters as they stand.
-// An absent second input file has the tag "None".
+// "-k-p-sp-ie-tag1-tag2-i_number-t_number" from the parameters as they stand;
+// the tags are the input files' base names (fixstring), "None" for an absent
+// second input file.
 std::string runsignature();
-
-// The tag of a file name or a list of names: base names joined by "+",
-// "None" for no value.
-std::string inputtag(const Value& names);
 
 // Whether the path names an existing regular file (links followed).
 bool isregularfile(const std::string& path);

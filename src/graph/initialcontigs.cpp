@@ -1,0 +1,306 @@
+#include "graph/initialcontigs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string_view>
+
+#include "control/errors.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/texts.h"
+#include "graph/exchangelists.h"
+
+namespace lumoro {
+
+namespace {
+
+std::vector<std::string> numberedfiles(const std::string& before, const std::string& after,
+                                       int count) {
+  std::vector<std::string> files;
+  for (int i = 1; i <= count; ++i) files.push_back(before + "systemfilec" + std::to_string(i) + after);
+  return files;
+}
+
+void createmarker(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0 || ::close(fd) != 0)
+    throw Error("cannot create exchange file " + path + ": " + std::strerror(errno));
+}
+
+std::string removalhint(const std::vector<std::string>& files) {
+  std::string hint = "rm -f";
+  for (const auto& f : files) hint += " " + shellword(f);
+  return hint;
+}
+
+// Waits for a concurrent run, then either finds every file complete (true:
+// reuse) or writes the reads, calls the library and marks the files
+// complete (false). A run that fails inside its own library step removes
+// the reads file it wrote, so that the next run neither waits for it nor
+// reuses what the library left half done.
+bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
+             const exchangeclock& clock, const std::function<void()>& library) {
+  const std::string& reads = files.front();
+  const std::string& marker = files.back();
+  for (;;) {
+    waitforrun(reads, marker, clock);
+    if (allexist(files)) return true;
+    readsfile file;
+    // A reads file that is there now belongs to a run that left its step
+    // incomplete (or is ours to redo); a missing one is created only if no
+    // other run creates it first.
+    if (!file.open(reads, isregularfile(reads))) continue;
+    try {
+      file.writeall(readpool);
+      out().print("start preprocessingcontigc", realtext(clock.now()));
+      try {
+        library();
+      } catch (const Error&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw Error("the companion library failed on exchange file " + reads + ": " + e.what());
+      }
+      out().print("end preprocessingcontigc", realtext(clock.now()));
+      createmarker(marker);
+    } catch (...) {
+      file.discard();
+      throw;
+    }
+    out().switchoutput();
+    out().print("Finish the first step.");
+    out().switchoutput();
+    return false;
+  }
+}
+
+// Contig lines of file 2 with their checks: letters of the complement table
+// and at least `minletters` letters, so that every contig owns a slot.
+std::vector<std::string> readcontiglines(const std::string& path, std::int64_t minletters) {
+  const auto& rdna = params().rdna;
+  std::vector<std::string> lines;
+  piecereader r(path, '\n');
+  std::string_view line;
+  while (r.next(line)) {
+    for (char c : line)
+      if (rdna[static_cast<unsigned char>(c)] == 0)
+        throw Error(malformed(path, r.line(),
+                              std::string("letter '") + c + "' has no complement"));
+    if (static_cast<std::int64_t>(line.size()) < minletters)
+      throw Error(malformed(path, r.line(),
+                            "contig of " + std::to_string(line.size()) + " letters is shorter than " +
+                                std::to_string(minletters) + " and owns no node slot"));
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+void readslots(const std::string& path, arena<nodeslot>& slots, nodepool_t& nodepool) {
+  numberlistreader r(path);
+  std::int64_t w;
+  while (r.next(w)) {
+    nodeslot* s = slots.make();
+    s->weight = w;
+    nodepool.push_back(s);
+  }
+}
+
+void readmates(const std::string& path, const nodepool_t& nodepool, nodepool_t& matepool) {
+  numberlistreader r(path);
+  std::int64_t n;
+  const auto size = static_cast<std::int64_t>(nodepool.size());
+  while (r.next(n)) {
+    if (n < 0 || n >= size)
+      throw Error(malformed(path, r.line(),
+                            "item " + std::to_string(r.count()) + " names node slot " +
+                                std::to_string(n) + ", outside the " + std::to_string(size) +
+                                " slots"));
+    matepool.push_back(nodepool[static_cast<std::size_t>(n)]);
+  }
+}
+
+// Contig i owns the next (its length - `lessslots`) slots of file 3: one per
+// k-mer position in the default pipeline (lessslots = k_mer - 1), one fewer
+// in the strand-specific one (lessslots = k_mer).
+void makecontigs(std::vector<std::string>& lines, std::int64_t lessslots, const nodepool_t& nodepool,
+                 const std::string& file2, const std::string& file3, arena<scontig>& contigs,
+                 contigpool_t& contigpool) {
+  std::size_t tl = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto nl = static_cast<std::size_t>(static_cast<std::int64_t>(lines[i].size()) - lessslots);
+    if (tl + nl > nodepool.size())
+      throw Error(malformed(file3, 1,
+                            "its " + std::to_string(nodepool.size()) +
+                                " node weights end inside the slots of the contig on line " +
+                                std::to_string(i + 1) + " of " + file2 + ", which needs slots " +
+                                std::to_string(tl) + " to " + std::to_string(tl + nl - 1)));
+    auto list = std::make_shared<slotlist>(nodepool.begin() + static_cast<std::ptrdiff_t>(tl),
+                                           nodepool.begin() + static_cast<std::ptrdiff_t>(tl + nl));
+    contigpool.push_back(contigs.make(std::move(list), std::move(lines[i])));
+    tl += nl;
+  }
+  lines.clear();
+  lines.shrink_to_fit();
+}
+
+// One side of a contig's links from file 5: an index field and its flags.
+void readlinkside(std::string_view indexes, std::string_view flags, const contigpool_t& contigpool,
+                  std::vector<scontig*>& neighbours, flaglist& directions, const std::string& path,
+                  std::int64_t line, int field) {
+  auto cut = [](std::string_view text, auto&& each) {
+    std::size_t start = 0;
+    for (;;) {
+      auto comma = text.find(',', start);
+      if (comma == std::string_view::npos) return;  // the rest is dropped
+      each(text.substr(start, comma - start));
+      start = comma + 1;
+    }
+  };
+  const auto size = static_cast<std::int64_t>(contigpool.size());
+  std::size_t added = 0;
+  cut(indexes, [&](std::string_view piece) {
+    auto n = parselistint(piece);
+    if (!n)
+      throw Error(malformed(path, line,
+                            "field " + std::to_string(field) + " item \"" + std::string(piece) +
+                                "\" is not an integer"));
+    if (*n < 0 || *n >= size)
+      throw Error(malformed(path, line,
+                            "field " + std::to_string(field) + " names contig " + std::to_string(*n) +
+                                ", outside the " + std::to_string(size) + " contigs"));
+    neighbours.push_back(contigpool[static_cast<std::size_t>(*n)]);
+    ++added;
+  });
+  std::size_t flagcount = 0;
+  cut(flags, [&](std::string_view piece) {
+    ++flagcount;
+    if (flagcount <= added) directions.push_back(piece == "1");
+  });
+  // Link i is entry i of both lists: a flag list of another length would
+  // pair every later link with a wrong flag.
+  if (flagcount != added)
+    throw Error(malformed(path, line,
+                          "field " + std::to_string(field + 1) + " holds " +
+                              std::to_string(flagcount) + " flags for " + std::to_string(added) +
+                              " links"));
+}
+
+void readlinks(const std::string& path, const contigpool_t& contigpool) {
+  piecereader r(path, '\n');
+  std::string_view line;
+  std::size_t i = 0;
+  std::vector<std::string_view> fields;
+  while (r.next(line)) {
+    fields.clear();
+    std::size_t start = 0;
+    for (;;) {
+      auto tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+      if (tab == std::string_view::npos) break;
+      start = tab + 1;
+    }
+    if (fields.size() < 3)
+      throw Error(malformed(path, r.line(),
+                            "a links line needs at least three tab-separated fields, it has " +
+                                std::to_string(fields.size())));
+    if (i >= contigpool.size()) {
+      if (!fields[0].empty() || !fields[2].empty())
+        throw Error(malformed(path, r.line(),
+                              "links for a contig beyond the last of the " +
+                                  std::to_string(contigpool.size()) + " contigs"));
+    } else {
+      scontig* c = contigpool[i];
+      if (!fields[0].empty())
+        readlinkside(fields[0], fields[1], contigpool, c->pre, c->predirection, path, r.line(), 0);
+      if (!fields[2].empty()) {
+        if (fields.size() < 4)
+          throw Error(malformed(path, r.line(), "successors without their flag field 3"));
+        readlinkside(fields[2], fields[3], contigpool, c->next, c->nextdirection, path, r.line(), 2);
+      }
+    }
+    ++i;
+  }
+}
+
+void checkreuse(const std::vector<std::string>& files, std::size_t items, std::size_t reads) {
+  if (items == 2 * reads) return;
+  throw Error("exchange file " + files[3] + " holds " + std::to_string(items) +
+              " read ends, but this run has " + std::to_string(reads) + " reads (" +
+              std::to_string(2 * reads) +
+              " ends); the exchange files belong to other reads under the same names. Remove "
+              "them to redo the first step: " +
+              removalhint(files));
+}
+
+}  // namespace
+
+std::vector<std::string> contigexchangefiles() {
+  return numberedfiles(params().outdir, runsignature(), 6);
+}
+
+std::vector<std::string> transexchangefiles() {
+  return numberedfiles(params().outname, runsignature(), 5);
+}
+
+contigset preprocessingcontigpc(const ReadPool& readpool, arena<nodeslot>& slots,
+                                arena<scontig>& contigs, const contigexchange& with) {
+  const auto files = contigexchangefiles();
+  bool fast = prepare(files, readpool, with.clock, [&] {
+    const Parameters& p = params();
+    with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), p.splitparameter.asreal(),
+                 p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3], files[4],
+                 currentmode());
+  });
+
+  const std::int64_t k = params().k_mer;
+  contigset set;
+  auto lines = readcontiglines(files[1], k);
+  readslots(files[2], slots, set.nodepool);
+  readmates(files[3], set.nodepool, set.matepool);
+  if (fast) checkreuse(files, set.matepool.size(), readpool.size());
+  makecontigs(lines, k - 1, set.nodepool, files[1], files[2], contigs, set.contigpool);
+  readlinks(files[4], set.contigpool);
+
+  if (fast) {
+    out().switchoutput();
+    out().print("This type of input had be done, so we could run faster.");
+    out().print("reads:", set.matepool.size() / 2);
+    out().switchoutput();
+  }
+  return set;
+}
+
+contigset preprocessingcontigtranspc(const ReadPool& readpool, arena<nodeslot>& slots,
+                                     arena<scontig>& contigs, const contigexchange& with) {
+  const auto files = transexchangefiles();
+  bool fast = prepare(files, readpool, with.clock, [&] {
+    const Parameters& p = params();
+    with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), p.splitparameter.asreal(),
+                      p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3],
+                      currentmode());
+  });
+
+  const std::int64_t k = params().k_mer;
+  contigset set;
+  auto lines = readcontiglines(files[1], k + 1);
+  readslots(files[2], slots, set.nodepool);
+  readmates(files[3], set.nodepool, set.matepool);
+  if (fast) checkreuse(files, set.matepool.size(), readpool.size());
+  makecontigs(lines, k, set.nodepool, files[1], files[2], contigs, set.contigpool);
+
+  if (fast) {
+    out().switchoutput();
+    out().print("This type of input had be done, so we could run faster.");
+    out().print("reads:", set.matepool.size() / 2);
+    out().print("nodes:", set.nodepool.size());
+    out().print("paths:", set.contigpool.size());
+    out().switchoutput();
+  }
+  return set;
+}
+
+}  // namespace lumoro
