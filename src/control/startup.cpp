@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <random>
 
 #include "control/commandline.h"
@@ -68,7 +70,13 @@ void initlumoro(const std::vector<std::string>& args, const DriverTable& drivers
   double fraction = hooks.random ? hooks.random() : systemrandom();
   openprogresslog(seconds, fraction);
   writeheader();
-  p.builddlist();
+  try {
+    p.builddlist();
+  } catch (const std::bad_alloc&) {
+    throw Error("k_mer " + totext(p.k_mer) + " is too large for the consensus table");
+  } catch (const std::length_error&) {
+    throw Error("k_mer " + totext(p.k_mer) + " is too large for the consensus table");
+  }
   p.reader_i_n = p.i_number;
   p.reader_t_n = p.t_number;
   dispatch(drivers);
@@ -80,20 +88,23 @@ int lumoromain(const std::vector<std::string>& args, const DriverTable& drivers,
   std::FILE* errors = hooks.errors ? hooks.errors : stderr;
   // A previous run in this process (tests) may have left a log attached.
   leaveprogresslog();
+  std::string report;
   try {
     initlumoro(args, drivers, hooks);
     return 0;
   } catch (const RunStop&) {
     // Its message has been shown where it belongs.
   } catch (const std::exception& e) {
-    leaveprogresslog();
-    std::fprintf(errors, "lumoro: error: %s\n", e.what());
+    report = e.what();
   } catch (...) {
-    leaveprogresslog();
-    std::fprintf(errors, "lumoro: error: unexpected failure\n");
+    report = "unexpected failure";
   }
+  // The log stays on disk with every line written so far.
   leaveprogresslog();
-  std::fflush(errors);
+  if (!report.empty()) {
+    std::fprintf(errors, "lumoro: error: %s\n", report.c_str());
+    std::fflush(errors);
+  }
   return 1;
 }
 

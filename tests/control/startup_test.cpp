@@ -171,6 +171,16 @@ TEST_F(StartUp, AnEscapingErrorIsReportedOnStandardError) {
   EXPECT_EQ(readfile("systemfilec6-40-1-1700000000.250.5"), defaultheader);
 }
 
+TEST_F(StartUp, AKMerNoTableCanHoldIsNamed) {
+  bool called = false;
+  int status = run({"-k", "9223372036854775807", "-i1", "a.fa"},
+                   [&](const Value&, const Value&) { called = true; });
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(errors(),
+            "lumoro: error: k_mer 9223372036854775807 is too large for the consensus table\n");
+}
+
 TEST_F(StartUp, APipelineNotBuiltYetEndsWithOneLine) {
   int status = runwith({"-i1", "a.fa"}, DriverTable{});
   EXPECT_EQ(status, 1);
