@@ -1,0 +1,189 @@
+#include "input/basereaders.h"
+
+#include <gtest/gtest.h>
+
+#include "control/errors.h"
+#include "inputtesting.h"
+
+namespace lumoro {
+namespace {
+
+using testing::InputTest;
+using testing::joinlines;
+using testing::strings;
+using Strings = std::vector<std::string>;
+
+class BaseReaders : public InputTest {};
+
+// The text of a FASTA or FASTQ file holding `reads` in order.
+std::string readfile(bool fastq, const Strings& reads, const std::string& end, bool lastend,
+                     const std::string& tag = "r") {
+  Strings lines;
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    lines.push_back((fastq ? "@" : ">") + tag + std::to_string(i + 1));
+    lines.push_back(reads[i]);
+    if (fastq) {
+      lines.push_back("+");
+      lines.push_back(std::string(reads[i].size(), 'I'));
+    }
+  }
+  return joinlines(lines, end, lastend);
+}
+
+// Every format, single and paired, every line-end style, over reads that sit
+// on each side of the length and letter tests. The last read is exactly one
+// letter longer than k, so a last line that lost a character would drop it.
+TEST_F(BaseReaders, FormatsLineEndsAndReadFilters) {
+  params().k_mer = 5;
+  const Strings first = {"ACGTA",   "ACGTAC",  "ACNTACG", "acgtacg",
+                         "ACRTACG", "GGGCCCA", "CCCCAT"};
+  const Strings second = {"TTTTTTG", "TTTTTTG", "TTTTTTG", "TTTTTTG",
+                          "TTTTTTG", "ttNtttt", "aaaaag"};
+  const Strings single = {"ACGTAC", "ACGTACG", "GGGCCCA", "CCCCAT"};
+  const Strings paired = {"ACGTAC", "TTTTTTG", "ACGTACG", "TTTTTTG", "CCCCAT", "AAAAAG"};
+  struct Style {
+    const char* name;
+    std::string end;
+    bool lastend;
+  };
+  const Style styles[] = {{"LF", "\n", true},
+                          {"CRLF", "\r\n", true},
+                          {"LF, last line unended", "\n", false},
+                          {"CRLF, last line unended", "\r\n", false}};
+  for (bool fastq : {false, true}) {
+    for (const Style& s : styles) {
+      SCOPED_TRACE(std::string(fastq ? "FASTQ " : "FASTA ") + s.name);
+      const std::string ext = fastq ? ".fq" : ".fa";
+      const std::string f1 = file(std::string("a") + ext, readfile(fastq, first, s.end, s.lastend));
+      const std::string f2 = file(std::string("b") + ext, readfile(fastq, second, s.end, s.lastend));
+      const std::size_t logstart = log().size();
+      const ReadPool one = fastq ? readfqfile(f1) : readfafile(f1);
+      EXPECT_EQ(strings(one), single);
+      const ReadPool two = fastq ? readfqpair(f1, f2) : readfapair(f1, f2);
+      EXPECT_EQ(strings(two), paired);
+      EXPECT_EQ(log().substr(logstart),
+                f1 + " exhausted! only 4 reads are read.\n" + f1 + " and " + f2 +
+                    " exhausted! only 3 pair reads are read.\n");
+    }
+  }
+}
+
+TEST_F(BaseReaders, TrimLimitAndHeaderGuard) {
+  params().k_mer = 3;
+  const std::string f = file("t.fa", ">1\nACGTAAN\n>2\nCCCCGG\n>3\nGGGGTT\n");
+  // The trim cuts before the tests: an N in the cut-off tail does not matter.
+  EXPECT_EQ(strings(readfafile(f, 100, 2)), (Strings{"ACGTA", "CCCC", "GGGG"}));
+  // A read of exactly k letters after the trim is dropped.
+  EXPECT_EQ(strings(readfafile(f, 100, 3)), (Strings{"ACGT"}));
+  // The limit: the first i_n kept reads and no exhausted line.
+  const std::size_t before = log().size();
+  EXPECT_EQ(strings(readfafile(f, 2, 0)), (Strings{"CCCCGG", "GGGGTT"}));
+  EXPECT_TRUE(readfafile(f, 0, 0).empty());
+  EXPECT_EQ(log().size(), before);
+  // A blank line or a lone sign where a header belongs ends the reading.
+  for (const char* stop : {"\n", ">\n"}) {
+    const std::string g = file("g.fa", std::string(">1\nCCCCGG\n") + stop + ">3\nGGGGTT\n");
+    EXPECT_EQ(strings(readfafile(g)), (Strings{"CCCCGG"})) << stop;
+  }
+  EXPECT_THROW(readfafile(f, 10, -1), Error);
+}
+
+TEST_F(BaseReaders, EmptyAndOddFiles) {
+  params().k_mer = 3;
+  const std::string empty = file("e.fq", "");
+  EXPECT_TRUE(readfqfile(empty).empty());
+  EXPECT_EQ(log(), empty + " exhausted! only 0 reads are read.\n");
+  // CR alone does not end a line: the whole file is one header.
+  EXPECT_TRUE(readfafile(file("cr.fa", ">1\rACGTACGT\r>2\rACGTACGT\r")).empty());
+  // Each line loses the line end it has, whatever the first line had.
+  const std::string mixed1 = file("m1.fa", ">1\nACGTA\r\n>2\r\nCCGGT\n");
+  EXPECT_EQ(strings(readfafile(mixed1)), (Strings{"ACGTA", "CCGGT"}));
+  const std::string mixed2 = file("m2.fa", ">1\r\nACGTA\n>2\nCCGGT\r\n");
+  EXPECT_EQ(strings(readfafile(mixed2)), (Strings{"ACGTA", "CCGGT"}));
+  // A FASTA header at the end of the file has the empty sequence: dropped.
+  EXPECT_EQ(strings(readfafile(file("h.fa", ">1\nACGTA\n>2\n"))), (Strings{"ACGTA"}));
+  // The k_mer of the moment of reading decides.
+  params().k_mer = 5;
+  EXPECT_TRUE(readfafile(mixed1).empty());
+  try {
+    readfafile(path("missing.fa"));
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("missing.fa"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(BaseReaders, FastqRecordCutShortNamesFileAndRecord) {
+  params().k_mer = 3;
+  const std::string whole = "@a\nACGTA\n+\nIIIII\n@b\nCCGGA\n+\nIIIII\n";
+  struct Case {
+    std::string tail;
+    const char* missing;
+  };
+  const Case cases[] = {{"@c\n", "sequence line"},
+                        {"@c\nACGTT\n", "\"+\" line"},
+                        {"@c\nACGTT\n+", "quality line"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const std::string f = file("cut.fq", whole + c.tail);
+    try {
+      readfqfile(f);
+      FAIL() << "no error";
+    } catch (const Error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(f + ": FASTQ record 3 "), std::string::npos) << what;
+      EXPECT_NE(what.find(c.missing), std::string::npos) << what;
+    }
+  }
+  // In a pair, the file that is cut short is named.
+  const std::string good = file("good.fq", whole + "@c\nACGTT\n+\nIIIII\n");
+  const std::string cut = file("cut.fq", whole + "@c\nACGTT\n");
+  try {
+    readfqpair(good, cut);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(cut + ": FASTQ record 3 "), std::string::npos) << e.what();
+  }
+  // A quality line without its line end at the end of the file is complete,
+  // and a last header of one character ends the reading as a blank line does.
+  const std::string unended = file("u.fq", whole + "@c\nACGTT\n+\nIIIII");
+  EXPECT_EQ(readfqfile(unended).size(), 3u);
+  EXPECT_EQ(readfqfile(file("s.fq", whole + "@")).size(), 2u);
+}
+
+TEST_F(BaseReaders, PairEndingApartIsLogged) {
+  params().k_mer = 3;
+  const std::string longer = file("long_1.fa", ">a\nACGTA\n>b\nCCGGA\n>c\nGGGTA\n");
+  const std::string shorter = file("short_2.fa", ">a\nTTGCA\n>b\nTTGGA\n");
+  EXPECT_EQ(strings(readfapair(longer, shorter)), (Strings{"ACGTA", "TTGCA", "CCGGA", "TTGGA"}));
+  EXPECT_EQ(log(), longer + " and " + shorter + " exhausted! only 2 pair reads are read.\n" +
+                       shorter + " ended before " + longer + "; the rest of " + longer +
+                       " is not read.\n");
+  const std::size_t mark = log().size();
+  EXPECT_EQ(readfapair(shorter, longer).size(), 4u);
+  EXPECT_NE(log().find(shorter + " ended before " + longer, mark), std::string::npos);
+  // Files of one length: only the exhausted line.
+  const std::size_t mark2 = log().size();
+  readfapair(longer, longer);
+  EXPECT_EQ(log().substr(mark2),
+            longer + " and " + longer + " exhausted! only 3 pair reads are read.\n");
+  // The limit stops the reading before either file ends: nothing more to say.
+  const std::size_t mark3 = log().size();
+  EXPECT_EQ(readfapair(longer, shorter, 1).size(), 2u);
+  EXPECT_EQ(log().size(), mark3);
+}
+
+TEST_F(BaseReaders, PairTrimsAndLineEndsPerFile) {
+  params().k_mer = 2;
+  const std::string lf = file("lf.fq", "@a\nACGTAC\n+\nIIIIII\n");
+  const std::string crlf = file("crlf.fq", "@a\r\nTTGCAG\r\n+\r\nIIIIII\r\n");
+  EXPECT_EQ(strings(readfqpair(lf, crlf)), (Strings{"ACGTAC", "TTGCAG"}));
+  // Without t_2 the second file takes t_1; with it each file has its own.
+  EXPECT_EQ(strings(readfqpair(lf, crlf, 10, 1)), (Strings{"ACGTA", "TTGCA"}));
+  EXPECT_EQ(strings(readfqpair(lf, crlf, 10, 1, 3)), (Strings{"ACGTA", "TTG"}));
+  // One failing mate drops both.
+  EXPECT_TRUE(readfqpair(lf, crlf, 10, 0, 4).empty());
+}
+
+}  // namespace
+}  // namespace lumoro
