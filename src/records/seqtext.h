@@ -27,9 +27,11 @@ class seqtext {
   static constexpr std::size_t npos = std::string::npos;
 
   seqtext() = default;
-  seqtext(std::string s) : buf_(std::move(s)) {}
-  seqtext(std::string_view s) : buf_(s) {}
-  seqtext(const char* s) : buf_(s) {}
+  // Explicit, so that comparisons and + with texts are never ambiguous;
+  // assignment from any text works.
+  explicit seqtext(std::string s) : buf_(std::move(s)) {}
+  explicit seqtext(std::string_view s) : buf_(s) {}
+  explicit seqtext(const char* s) : buf_(s) {}
 
   seqtext& operator=(std::string s) { buf_ = std::move(s); off_ = 0; return *this; }
   seqtext& operator=(std::string_view s) { return assign(s); }
