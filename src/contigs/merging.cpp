@@ -1,0 +1,70 @@
+#include "contigs/merging.h"
+
+#include "control/errors.h"
+#include "control/parameters.h"
+
+namespace lumoro {
+
+namespace {
+
+void setweight(scontig& c, double w) { c.weight = w; }
+void setweight(contig& c, double w) { c.weight = Value(w); }
+
+// Whether the extension could absorb at this side. The extension decides;
+// this only tells apart the first call of a side that can absorb nothing,
+// which would merely point every back link from C to C again (a scan of each
+// neighbour's list that costs the square of the links at a busy end).
+template <class C, bool Next>
+bool mayabsorb(const C& c) {
+  const auto& side = Next ? c.next : c.pre;
+  const auto& flags = Next ? c.nextdirection : c.predirection;
+  if (side.size() != 1) return false;
+  if (flags.empty()) return true;
+  const C* p = side[0];
+  const bool f = flags[0];
+  const auto& facing = Next ? (f ? p->pre : p->next) : (f ? p->next : p->pre);
+  return facing.size() == 1 && p != &c;
+}
+
+template <class C, bool Next>
+void growside(C* c, std::int64_t d) {
+  if (!mayabsorb<C, Next>(*c)) return;
+  auto temp = Next ? c->extendnext(c, true, d) : c->extendpre(c, true, d);
+  while (temp) {
+    C* current = temp->first;
+    const bool samedirection = temp->second;
+    current->fresh = false;
+    temp = Next ? c->extendnext(current, samedirection, d) : c->extendpre(current, samedirection, d);
+  }
+}
+
+template <class C>
+std::vector<C*> merge(const std::vector<C*>& contigpool, std::int64_t d) {
+  std::vector<C*> result;
+  for (C* c : contigpool) {
+    if (!c->fresh) continue;
+    growside<C, true>(c, d);
+    growside<C, false>(c, d);
+    c->fresh = false;
+    const std::int64_t positions =
+        static_cast<std::int64_t>(c->sequence.size()) + 1 - params().k_mer;
+    if (positions == 0)
+      throw Error("cannot weigh a contig of " + std::to_string(c->sequence.size()) +
+                  " letters: it holds no k-mer of length " + std::to_string(params().k_mer));
+    if (!c->sum.isnumber()) throw Error("contig sum is not a number");
+    setweight(*c, c->sum.asreal() / static_cast<double>(positions));
+    result.push_back(c);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<scontig*> mergecontig(const std::vector<scontig*>& contigpool, std::int64_t d) {
+  return merge(contigpool, d);
+}
+std::vector<contig*> mergecontig(const std::vector<contig*>& contigpool, std::int64_t d) {
+  return merge(contigpool, d);
+}
+
+}  // namespace lumoro
