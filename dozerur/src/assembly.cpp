@@ -1,0 +1,600 @@
+// The initial-contig engine: count k-mers (k-mers seen once stay in a Bloom
+// filter only), group the repeated ones into kp nodes, split nodes that hold
+// several sequences, walk the unbranched paths of the node consensus k-mers
+// into contigs, then place every read on them to weigh the nodes and find the
+// node of each read end.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <bit>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "files.h"
+#include "kmers.h"
+#include "kpgraph.h"
+#include "tables.h"
+
+namespace dozerur::engine {
+
+assemblyjob makejob(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, double splitparameter,
+                    double idealerrorfraction, complementmode mode, bool stranded) {
+  if (k_mer < 1 || k_mer > 256)
+    throw failure("k_mer must be an integer from 1 to 256, not " + std::to_string(k_mer));
+  if (p_mer < 0 || p_mer >= k_mer)
+    throw failure("p_mer must be an integer from 0 to k_mer - 1, not " + std::to_string(p_mer));
+  std::int64_t i = i_mer ? *i_mer : k_mer / (p_mer + 1);
+  if (i_mer && (*i_mer < 1 || *i_mer > k_mer))
+    throw failure("i_mer must be an integer from 1 to k_mer, not " + std::to_string(*i_mer));
+  if (i < 1) i = 1;
+  if (!std::isfinite(splitparameter)) throw failure("splitparameter must be a finite number");
+  if (!std::isfinite(idealerrorfraction))
+    throw failure("idealerrorfraction must be a finite number");
+  assemblyjob job;
+  job.k = static_cast<int>(k_mer);
+  job.p = static_cast<int>(p_mer);
+  job.i = static_cast<int>(i);
+  job.splitparameter = splitparameter;
+  job.idealerrorfraction = idealerrorfraction;
+  job.mode = mode;
+  job.stranded = stranded;
+  return job;
+}
+
+namespace {
+
+constexpr std::uint32_t nothing = 0xffffffffu;
+
+// Typical count of a genomic k-mer among the repeated ones: the peak of the
+// count histogram after the valley of erroneous k-mers.
+std::uint64_t coveragepeak(const std::vector<std::uint32_t>& counts) {
+  if (counts.empty()) return 2;
+  std::vector<std::uint64_t> hist(256, 0);
+  for (std::uint32_t c : counts) ++hist[std::min<std::uint32_t>(c, 255)];
+  std::size_t c = 2;
+  while (c + 1 < 255 && hist[c + 1] < hist[c]) ++c;
+  std::size_t best = c;
+  for (std::size_t j = c; j < 255; ++j)
+    if (hist[j] * j > hist[best] * best) best = j;
+  if (best <= 2) {
+    // No valley: fall back to the median.
+    std::vector<std::uint32_t> tmp(counts);
+    std::nth_element(tmp.begin(), tmp.begin() + static_cast<std::ptrdiff_t>(tmp.size() / 2),
+                     tmp.end());
+    best = std::max<std::uint32_t>(2, tmp[tmp.size() / 2]);
+  }
+  return best;
+}
+
+template <int W>
+class engine {
+ public:
+  explicit engine(const assemblyjob& job)
+      : job_(job), shape_(job.k) {
+    rule_.complement = job.mode == complementmode::base;
+    rule_.bothstrands = !job.stranded;
+  }
+
+  void run() {
+    countkmers();
+    buildnodes();
+    buildcontigs();
+    placereads();
+    write();
+  }
+
+ private:
+  // Oriented node: node number << 1 | (1 when read as its partner strand).
+  using onode = std::uint32_t;
+
+  const assemblyjob& job_;
+  kmershape<W> shape_;
+  strandrule rule_;
+
+  // Repeated k-mers: first their counts, later their node << 1 | flip, flip
+  // telling whether the stored strand lines up with the node's stored
+  // consensus as its partner.
+  kmermap<W> solid_{1 << 16};
+  std::uint64_t positions_ = 0;  // k-mer positions of all reads
+
+  // Nodes: stored (canonical) consensus, weight from the placement.
+  std::vector<kmer<W>> cons_;
+  std::vector<std::uint64_t> weight_;
+  std::vector<std::uint8_t> palindrome_;
+  std::vector<std::uint8_t> outmask_, inmask_;
+  kmermap<W> consof_{1 << 16};
+
+  // Where each node lies: contig, position, and whether the contig reads the
+  // stored consensus as its partner.
+  std::vector<std::uint32_t> ncontig_, npos_;
+  std::vector<std::uint8_t> nflip_;
+
+  // Contigs: oriented nodes laid end to end.
+  std::vector<std::uint32_t> cstart_;  // into path_, contigs + 1 entries
+  std::vector<onode> path_;
+  std::vector<std::uint32_t> slotstart_;  // first slot of each contig
+  std::uint32_t contigslots_ = 0;
+
+  // Slots of no contig, made when a read end needs one.
+  std::vector<std::uint32_t> offslot_;  // per node, nothing until made
+  std::vector<std::uint64_t> offweight_;
+  std::uint32_t catchall_ = nothing;
+  std::uint64_t unplaced_ = 0;
+  std::vector<std::uint32_t> ends_;
+
+  // ---- k-mer text helpers -------------------------------------------------
+  kmer<W> oriented(onode o) const {
+    const kmer<W>& c = cons_[o >> 1];
+    return (o & 1) ? shape_.partner(c, rule_) : c;
+  }
+  kmer<W> canonical(const kmer<W>& x, bool& flipped) const {
+    if (!rule_.bothstrands) {
+      flipped = false;
+      return x;
+    }
+    kmer<W> r = shape_.partner(x, rule_);
+    flipped = r < x;
+    return flipped ? r : x;
+  }
+  // Oriented node holding text x as consensus, or nothing.
+  onode consensusnode(const kmer<W>& x) const {
+    bool f;
+    kmer<W> c = canonical(x, f);
+    std::uint32_t n = consof_.find(c, kmershape<W>::hash(c));
+    if (n == kmermap<W>::none) return nothing;
+    return (n << 1) | (f ? 1u : 0u);
+  }
+
+  // ---- pass 1: counting -----------------------------------------------------
+  void countkmers() {
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    bytes = std::filesystem::file_size(job_.reads, ec);
+    if (ec) throw failure("cannot open the reads file " + job_.reads + ": " + ec.message());
+    std::size_t bits = std::min<std::uintmax_t>(std::max<std::uintmax_t>(bytes * 3, 1 << 16),
+                                                std::uintmax_t(1) << 32);
+    bloomfilter seen(bits);
+    kmerwindow<W> win(shape_, rule_);
+    eachline(job_.reads, [&](std::string_view read) {
+      win.reset();
+      for (char ch : read) {
+        if (!win.push(ch)) continue;
+        ++positions_;
+        bool f;
+        const kmer<W>& c = win.canonical(f);
+        std::uint64_t h = kmershape<W>::hash(c);
+        if (!seen.testandset(h)) continue;
+        bool inserted;
+        std::uint32_t& v = solid_.upsert(c, h, 1, inserted);
+        if (!inserted && v < 0xfffffffeu) ++v;
+      }
+    });
+  }
+
+  // ---- kp nodes -------------------------------------------------------------
+  void buildnodes() {
+    std::vector<std::pair<kmer<W>, std::uint32_t>> items;
+    items.reserve(solid_.size());
+    // Table counts start at the second sighting: add the first one back.
+    solid_.each([&](const kmer<W>& key, std::uint32_t v) { items.push_back({key, v + 1}); });
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<kmer<W>> keys(items.size());
+    std::vector<std::uint32_t> counts(items.size());
+    for (std::size_t j = 0; j < items.size(); ++j) {
+      keys[j] = items[j].first;
+      counts[j] = items[j].second;
+    }
+    std::vector<std::pair<kmer<W>, std::uint32_t>>().swap(items);
+
+    kpparams prm;
+    prm.k = job_.k;
+    prm.p = job_.p;
+    prm.i = job_.i;
+    prm.rule = rule_;
+    grouping g = kpcluster(keys, prm);
+
+    splitrule sr;
+    sr.splitparameter = job_.splitparameter;
+    sr.idealerrorfraction = job_.idealerrorfraction;
+    sr.idealnumber = coveragepeak(counts);
+    sr.consensusfloor = sr.idealnumber;
+    nodesplitter<W> splitter(shape_, sr);
+
+    std::vector<typename nodesplitter<W>::piece> pieces;
+    std::vector<typename nodesplitter<W>::member> members;
+    for (std::size_t gi = 0; gi + 1 < g.bounds.size(); ++gi) {
+      members.clear();
+      for (std::uint32_t q = g.bounds[gi]; q < g.bounds[gi + 1]; ++q) {
+        std::uint32_t x = g.order[q];
+        kmer<W> t = g.flip[q] ? shape_.partner(keys[x], rule_) : keys[x];
+        members.push_back({t, counts[x], (x << 1) | g.flip[q]});
+      }
+      pieces.clear();
+      if (members.size() == 1) {
+        pieces.push_back({members[0].text, members[0].weight, members});
+      } else {
+        splitter.split(members, pieces);
+      }
+      for (auto& pc : pieces) {
+        bool kf;
+        kmer<W> c = canonical(pc.consensus, kf);
+        bool inserted;
+        std::uint32_t& nid =
+            consof_.upsert(c, kmershape<W>::hash(c), static_cast<std::uint32_t>(cons_.size()),
+                           inserted);
+        if (inserted) {
+          cons_.push_back(c);
+        }
+        std::uint32_t node = nid;
+        for (const auto& m : pc.members) {
+          std::uint32_t x = m.tag >> 1;
+          std::uint32_t flip = (m.tag & 1) ^ (kf ? 1u : 0u);
+          bool ins;
+          std::uint32_t& v = solid_.upsert(keys[x], kmershape<W>::hash(keys[x]), 0, ins);
+          v = (node << 1) | flip;
+        }
+      }
+    }
+    const std::size_t n = cons_.size();
+    weight_.assign(n, 0);
+    palindrome_.assign(n, 0);
+    outmask_.assign(n, 0);
+    inmask_.assign(n, 0);
+    for (std::size_t v = 0; v < n; ++v) {
+      if (rule_.bothstrands && shape_.partner(cons_[v], rule_) == cons_[v]) palindrome_[v] = 1;
+      for (std::uint64_t b = 0; b < 4; ++b) {
+        kmer<W> s = cons_[v];
+        shape_.pushback(s, b);
+        if (consensusnode(s) != nothing) outmask_[v] |= static_cast<std::uint8_t>(1u << b);
+        kmer<W> t = cons_[v];
+        shape_.pushfront(t, b);
+        if (consensusnode(t) != nothing) inmask_[v] |= static_cast<std::uint8_t>(1u << b);
+      }
+    }
+  }
+
+  // ---- contigs --------------------------------------------------------------
+  int outdegree(onode o) const {
+    std::uint32_t v = o >> 1;
+    return std::popcount(static_cast<unsigned>((o & 1) ? inmask_[v] : outmask_[v]));
+  }
+  int indegree(onode o) const { return outdegree(o ^ 1); }
+  // Successors of an oriented node, in letter order.
+  int successors(onode o, onode* out) const {
+    kmer<W> t = oriented(o);
+    int m = 0;
+    for (std::uint64_t b = 0; b < 4; ++b) {
+      kmer<W> s = t;
+      shape_.pushback(s, b);
+      onode r = consensusnode(s);
+      if (r != nothing) out[m++] = r;
+    }
+    return m;
+  }
+
+  void buildcontigs() {
+    const std::size_t n = cons_.size();
+    std::vector<std::uint8_t> visited(n, 0);
+    ncontig_.assign(n, nothing);
+    npos_.assign(n, 0);
+    nflip_.assign(n, 0);
+    std::vector<onode> fwd, back;
+    auto walk = [&](onode start, std::vector<onode>& out) {
+      out.clear();
+      onode cur = start;
+      onode next[4];
+      while (true) {
+        if (palindrome_[cur >> 1]) break;
+        if (outdegree(cur) != 1) break;
+        if (successors(cur, next) != 1) break;
+        onode nx = next[0];
+        if ((nx >> 1) == (cur >> 1) || palindrome_[nx >> 1] || visited[nx >> 1]) break;
+        if (indegree(nx) != 1) break;
+        visited[nx >> 1] = 1;
+        out.push_back(nx);
+        cur = nx;
+      }
+    };
+    cstart_.push_back(0);
+    for (std::uint32_t v = 0; v < n; ++v) {
+      if (visited[v]) continue;
+      visited[v] = 1;
+      walk(v << 1, fwd);
+      walk((v << 1) | 1, back);
+      for (std::size_t j = back.size(); j-- > 0;) path_.push_back(back[j] ^ 1);
+      path_.push_back(v << 1);
+      for (onode o : fwd) path_.push_back(o);
+      cstart_.push_back(static_cast<std::uint32_t>(path_.size()));
+    }
+    const std::size_t nc = cstart_.size() - 1;
+    slotstart_.resize(nc + 1);
+    std::uint32_t s = 0;
+    for (std::size_t c = 0; c < nc; ++c) {
+      slotstart_[c] = s;
+      std::uint32_t len = cstart_[c + 1] - cstart_[c];
+      s += slotcount(len);
+      for (std::uint32_t q = 0; q < len; ++q) {
+        onode o = path_[cstart_[c] + q];
+        ncontig_[o >> 1] = static_cast<std::uint32_t>(c);
+        npos_[o >> 1] = q;
+        nflip_[o >> 1] = o & 1;
+      }
+    }
+    slotstart_[nc] = s;
+    contigslots_ = s;
+    offslot_.assign(n, nothing);
+  }
+  // Slots of a contig of len k-mers: one per k-mer, and one fewer in a
+  // strand-specific run, whose contigs need more than k letters.
+  std::uint32_t slotcount(std::uint32_t len) const {
+    if (!job_.stranded) return len;
+    return len >= 2 ? len - 1 : 0;
+  }
+  bool contigkept(std::size_t c) const { return slotcount(cstart_[c + 1] - cstart_[c]) > 0; }
+  // Slot of node v on its contig, or nothing.
+  std::uint32_t slotof(std::uint32_t v) const {
+    std::uint32_t c = ncontig_[v];
+    if (c == nothing) return nothing;
+    std::uint32_t q = npos_[v];
+    if (q >= slotcount(cstart_[c + 1] - cstart_[c])) return nothing;
+    return slotstart_[c] + q;
+  }
+
+  // ---- pass 2: placing reads ------------------------------------------------
+  struct anchor {
+    bool set = false;
+    std::uint32_t contig = 0;
+    std::int64_t pos = 0;  // position of the k-mer at read position j
+    std::int64_t j = 0;
+    int dir = 1;
+  };
+
+  // Node and contig direction of a read k-mer given its two strands.
+  // Returns nothing when the k-mer is no repeated one.
+  std::uint32_t lookup(const kmer<W>& fw, const kmer<W>& rv, int& dir) const {
+    bool f = rule_.bothstrands && rv < fw;
+    const kmer<W>& c = f ? rv : fw;
+    std::uint32_t v = solid_.find(c, kmershape<W>::hash(c));
+    if (v == kmermap<W>::none) return nothing;
+    std::uint32_t node = v >> 1;
+    unsigned flip = (f ? 1u : 0u) ^ (v & 1) ^ nflip_[node];
+    dir = flip ? -1 : 1;
+    return node;
+  }
+  // Node at a contig position, and whether the read k-mer with direction dir
+  // matches it within p (exact tells whether it matches letter for letter).
+  std::uint32_t expected(const anchor& a, std::int64_t j, const kmer<W>& fw, const kmer<W>& rv,
+                         int& dist) const {
+    std::int64_t q = a.pos + a.dir * (j - a.j);
+    std::uint32_t len = cstart_[a.contig + 1] - cstart_[a.contig];
+    if (q < 0 || q >= static_cast<std::int64_t>(len)) return nothing;
+    onode o = path_[cstart_[a.contig] + static_cast<std::uint32_t>(q)];
+    std::uint32_t v = o >> 1;
+    bool t = (a.dir < 0) ^ ((o & 1) != 0);
+    const kmer<W>& x = t ? rv : fw;
+    dist = (x == cons_[v]) ? 0 : shape_.distance(x, cons_[v]);
+    return v;
+  }
+  std::uint32_t offslotfor(std::uint32_t v) {
+    if (offslot_[v] == nothing) {
+      offslot_[v] = contigslots_ + static_cast<std::uint32_t>(offweight_.size());
+      offweight_.push_back(v);  // node number for now; weight filled in at the end
+    }
+    return offslot_[v];
+  }
+  std::uint32_t catchall() {
+    if (catchall_ == nothing) {
+      catchall_ = contigslots_ + static_cast<std::uint32_t>(offweight_.size());
+      offweight_.push_back(nothing);
+    }
+    return catchall_;
+  }
+
+  void placereads() {
+    kmerwindow<W> win(shape_, rule_);
+    std::vector<kmer<W>> fw, rv;
+    std::vector<std::uint8_t> ok;
+    std::vector<std::uint32_t> node;  // node of each k-mer, or nothing
+    std::vector<std::int32_t> slotnode;
+    const int p = job_.p;
+    eachline(job_.reads, [&](std::string_view read) {
+      std::int64_t nk = static_cast<std::int64_t>(read.size()) - job_.k + 1;
+      if (nk <= 0) {
+        std::uint32_t s = catchall();
+        ends_.push_back(s);
+        ends_.push_back(s);
+        return;
+      }
+      fw.resize(nk);
+      rv.resize(nk);
+      ok.assign(nk, 0);
+      node.assign(nk, nothing);
+      win.reset();
+      for (std::size_t x = 0; x < read.size(); ++x) {
+        if (win.push(read[x])) {
+          std::int64_t j = static_cast<std::int64_t>(x) + 1 - job_.k;
+          fw[j] = win.fwd;
+          rv[j] = win.rev;
+          ok[j] = 1;
+        }
+      }
+      anchor cur, first;
+      std::int64_t firstj = -1;
+      for (std::int64_t j = 0; j < nk; ++j) {
+        if (!ok[j]) continue;
+        int dist = 0;
+        if (cur.set) {
+          std::uint32_t v = expected(cur, j, fw[j], rv[j], dist);
+          if (v != nothing && dist == 0) {
+            node[j] = v;
+            continue;
+          }
+        }
+        int dir;
+        std::uint32_t v = lookup(fw[j], rv[j], dir);
+        if (v != nothing) {
+          node[j] = v;
+          if (ncontig_[v] != nothing) {
+            cur.set = true;
+            cur.contig = ncontig_[v];
+            cur.pos = npos_[v];
+            cur.j = j;
+            cur.dir = dir;
+            if (firstj < 0) {
+              firstj = j;
+              first = cur;
+            }
+          }
+          continue;
+        }
+        if (cur.set) {
+          std::uint32_t e = expected(cur, j, fw[j], rv[j], dist);
+          if (e != nothing && dist <= p) node[j] = e;
+        }
+      }
+      // K-mers before the first anchor: place them by extrapolation.
+      if (firstj > 0) {
+        for (std::int64_t j = firstj - 1; j >= 0; --j) {
+          if (!ok[j] || node[j] != nothing) continue;
+          int dist = 0;
+          std::uint32_t e = expected(first, j, fw[j], rv[j], dist);
+          if (e != nothing && dist <= p) node[j] = e;
+        }
+      }
+      for (std::int64_t j = 0; j < nk; ++j) {
+        if (node[j] != nothing)
+          ++weight_[node[j]];
+        else
+          ++unplaced_;
+      }
+      ends_.push_back(endslot(node[0], first, 0, fw[0], rv[0]));
+      ends_.push_back(endslot(node[nk - 1], cur, nk - 1, fw[nk - 1], rv[nk - 1]));
+    });
+  }
+  std::uint32_t endslot(std::uint32_t v, const anchor& a, std::int64_t j, const kmer<W>& fw,
+                        const kmer<W>& rv) {
+    if (v == nothing && a.set) {
+      int dist;
+      v = expected(a, j, fw, rv, dist);
+    }
+    if (v == nothing) return catchall();
+    std::uint32_t s = slotof(v);
+    return s != nothing ? s : offslotfor(v);
+  }
+
+  // ---- links ----------------------------------------------------------------
+  struct link {
+    std::uint32_t contig;
+    bool flag;
+  };
+  static void addlink(std::vector<link>& side, std::uint32_t self, std::uint32_t d, bool flag) {
+    if (d == self && !flag) return;
+    for (const link& l : side)
+      if (l.contig == d && l.flag == flag) return;
+    side.push_back({d, flag});
+  }
+  // Links of the end side of contig c (or of its start side when start).
+  std::vector<link> sidelinks(std::uint32_t c, bool start) const {
+    std::vector<link> out;
+    std::uint32_t b = cstart_[c], e = cstart_[c + 1];
+    // Successors of the last node, or successors of the first node read as
+    // its partner (the partners of the predecessors).
+    onode from = start ? (path_[b] ^ 1) : path_[e - 1];
+    onode next[4];
+    int m = successors(from, next);
+    for (int x = 0; x < m; ++x) {
+      std::uint32_t v = next[x] >> 1;
+      std::uint32_t d = ncontig_[v];
+      if (d == nothing || !contigkept(d)) continue;
+      std::uint32_t db = cstart_[d], de = cstart_[d + 1];
+      // End side: a successor that is d's first node as d reads it joins d as
+      // stored; one that is d's last node read as partner joins d reversed.
+      // Start side: the predecessor is the partner of the successor found,
+      // so the roles of d's two ends swap.
+      if (path_[db] == next[x]) addlink(out, c, d, !start);
+      if ((path_[de - 1] ^ 1) == next[x]) addlink(out, c, d, start);
+    }
+    return out;
+  }
+
+  // ---- output ---------------------------------------------------------------
+  void write() {
+    outfile f2(job_.contigs), f3(job_.weights), f4(job_.ends);
+    std::unique_ptr<outfile> f5;
+    if (!job_.stranded) f5 = std::make_unique<outfile>(job_.links);
+    const std::size_t nc = cstart_.size() - 1;
+    // Contigs that a strand-specific run cannot keep leave gaps in numbering.
+    std::vector<std::uint32_t> number(nc, nothing);
+    std::uint32_t kept = 0;
+    for (std::size_t c = 0; c < nc; ++c)
+      if (contigkept(c)) number[c] = kept++;
+    std::string seq;
+    for (std::size_t c = 0; c < nc; ++c) {
+      if (number[c] == nothing) continue;
+      seq = shape_.text(oriented(path_[cstart_[c]]));
+      for (std::uint32_t q = cstart_[c] + 1; q < cstart_[c + 1]; ++q) {
+        seq.push_back(codeletters[shape_.at(oriented(path_[q]), job_.k - 1)]);
+      }
+      seq.push_back('\n');
+      f2.put(seq);
+      for (std::uint32_t q = cstart_[c]; q < cstart_[c] + slotcount(cstart_[c + 1] - cstart_[c]);
+           ++q) {
+        f3.putnumber(std::max<std::uint64_t>(1, weight_[path_[q] >> 1]));
+        f3.put(',');
+      }
+    }
+    for (std::uint32_t w : offweight_) {
+      std::uint64_t weight = w == nothing ? unplaced_ : weight_[w];
+      f3.putnumber(std::max<std::uint64_t>(1, weight));
+      f3.put(',');
+    }
+    for (std::uint32_t s : ends_) {
+      f4.putnumber(s);
+      f4.put(',');
+    }
+    if (f5) {
+      for (std::size_t c = 0; c < nc; ++c) {
+        auto writeside = [&](const std::vector<link>& side) {
+          for (const link& l : side) {
+            f5->putnumber(number[l.contig]);
+            f5->put(',');
+          }
+          f5->put('\t');
+          for (const link& l : side) f5->put(l.flag ? "1," : "0,");
+        };
+        writeside(sidelinks(static_cast<std::uint32_t>(c), true));
+        f5->put('\t');
+        writeside(sidelinks(static_cast<std::uint32_t>(c), false));
+        f5->put('\n');
+      }
+    }
+    std::vector<outfile*> all{&f2, &f3, &f4};
+    if (f5) all.push_back(f5.get());
+    commitall(all);
+  }
+};
+
+template <int W>
+void runengine(const assemblyjob& job) {
+  engine<W> e(job);
+  e.run();
+}
+
+}  // namespace
+
+void assemble(const assemblyjob& job) {
+  if (job.k <= 32)
+    runengine<1>(job);
+  else if (job.k <= 64)
+    runengine<2>(job);
+  else if (job.k <= 128)
+    runengine<4>(job);
+  else
+    runengine<8>(job);
+}
+
+}  // namespace dozerur::engine

@@ -1,0 +1,102 @@
+#include "files.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <unistd.h>
+
+#include "dozerur/dozerur.h"
+
+namespace dozerur::engine {
+
+namespace {
+std::string reason() { return std::strerror(errno); }
+}  // namespace
+
+void eachline(const std::string& path, const std::function<void(std::string_view)>& f) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) throw failure("cannot open the reads file " + path + ": " + reason());
+  std::vector<char> buf(1 << 22);
+  std::string carry;  // a line cut by the end of a buffer
+  auto deliver = [&](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    f(line);
+  };
+  while (true) {
+    std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
+    if (n == 0) {
+      if (std::ferror(in)) {
+        std::fclose(in);
+        throw failure("cannot read the reads file " + path);
+      }
+      break;
+    }
+    std::string_view chunk(buf.data(), n);
+    std::size_t start = 0;
+    while (true) {
+      std::size_t end = chunk.find('\n', start);
+      if (end == std::string_view::npos) {
+        carry.append(chunk.substr(start));
+        break;
+      }
+      if (carry.empty()) {
+        deliver(chunk.substr(start, end - start));
+      } else {
+        carry.append(chunk.substr(start, end - start));
+        deliver(carry);
+        carry.clear();
+      }
+      start = end + 1;
+    }
+  }
+  std::fclose(in);
+  if (!carry.empty()) deliver(carry);
+}
+
+outfile::outfile(std::string path) : path_(std::move(path)) {
+  temp_ = path_ + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+  file_ = std::fopen(temp_.c_str(), "wb");
+  if (!file_) throw failure("cannot create " + temp_ + " for " + path_ + ": " + reason());
+  buffer_.reserve(limit);
+}
+
+outfile::~outfile() {
+  if (file_) std::fclose(file_);
+  if (!committed_) std::remove(temp_.c_str());
+}
+
+void outfile::putnumber(std::uint64_t v) {
+  char tmp[24];
+  auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+  put(std::string_view(tmp, r.ptr - tmp));
+}
+
+void outfile::flush() {
+  if (buffer_.empty()) return;
+  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+    throw failure("cannot write " + temp_ + ": " + reason());
+  buffer_.clear();
+}
+
+void outfile::close() {
+  if (closed_) return;
+  flush();
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fflush(f) != 0 || std::fclose(f) != 0)
+    throw failure("cannot write " + temp_ + ": " + reason());
+  closed_ = true;
+}
+
+void outfile::commit() {
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0)
+    throw failure("cannot rename " + temp_ + " to " + path_ + ": " + reason());
+  committed_ = true;
+}
+
+void commitall(const std::vector<outfile*>& files) {
+  for (outfile* f : files) f->close();
+  for (outfile* f : files) f->commit();
+}
+
+}  // namespace dozerur::engine

@@ -1,0 +1,53 @@
+#pragma once
+// File access of the engine: reads file 1 through a large buffer, writes the
+// outputs under temporary names that are renamed into place only when every
+// output is complete.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dozerur::engine {
+
+// Calls f(line) for every line of the file (LF or CR LF ends; a last line
+// without its end counts). The view is valid during the call only.
+void eachline(const std::string& path, const std::function<void(std::string_view)>& f);
+
+// A buffered output file written under a temporary name beside its final one.
+class outfile {
+ public:
+  explicit outfile(std::string path);
+  ~outfile();  // removes the temporary file unless committed
+  outfile(const outfile&) = delete;
+  outfile& operator=(const outfile&) = delete;
+
+  void put(std::string_view s) {
+    if (buffer_.size() + s.size() > limit) flush();
+    buffer_.append(s);
+  }
+  void put(char c) {
+    if (buffer_.size() + 1 > limit) flush();
+    buffer_.push_back(c);
+  }
+  void putnumber(std::uint64_t v);
+  // Flushes and closes the temporary file; throws on any failure.
+  void close();
+  // Renames the closed temporary file into place.
+  void commit();
+  const std::string& path() const { return path_; }
+
+ private:
+  static constexpr std::size_t limit = 1 << 22;
+  void flush();
+  std::string path_, temp_;
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  bool closed_ = false, committed_ = false;
+};
+
+// Closes every file and only then renames them all into place.
+void commitall(const std::vector<outfile*>& files);
+
+}  // namespace dozerur::engine

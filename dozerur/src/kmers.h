@@ -1,0 +1,174 @@
+#pragma once
+// 2-bit packed k-mers of any length up to 32 * W letters.
+//
+// Letter j of a k-mer (0-based from its start) sits at bit offset
+// 2 * (k - 1 - j) of the W-word integer whose word 0 holds the lowest bits, so
+// comparing two k-mers as integers compares them as texts (A < C < G < T).
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dozerur::engine {
+
+// A = 0, C = 1, G = 2, T = 3; anything else is 4 (breaks a k-mer).
+inline constexpr std::array<std::uint8_t, 256> lettercodes = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (auto& c : t) c = 4;
+  t['A'] = 0; t['C'] = 1; t['G'] = 2; t['T'] = 3;
+  t['a'] = 0; t['c'] = 1; t['g'] = 2; t['t'] = 3;
+  return t;
+}();
+inline constexpr char codeletters[4] = {'A', 'C', 'G', 'T'};
+
+// How the partner strand is taken: base space complements, colour space only
+// reverses; a stranded run has no partner strand at all.
+struct strandrule {
+  bool complement = true;   // base space
+  bool bothstrands = true;  // false: strand-specific
+  std::uint64_t partner(std::uint64_t code) const { return complement ? 3 - code : code; }
+};
+
+template <int W>
+struct kmer {
+  std::uint64_t w[W] = {};
+
+  friend bool operator==(const kmer& a, const kmer& b) {
+    for (int i = 0; i < W; ++i)
+      if (a.w[i] != b.w[i]) return false;
+    return true;
+  }
+  friend bool operator<(const kmer& a, const kmer& b) {
+    for (int i = W - 1; i >= 0; --i)
+      if (a.w[i] != b.w[i]) return a.w[i] < b.w[i];
+    return false;
+  }
+};
+
+// Everything that depends on k: masks, shifting letters in at either end,
+// reverse complements, letter access, distances.
+template <int W>
+struct kmershape {
+  int k = 0;
+  int topword = 0;         // word holding letter 0
+  int topshift = 0;        // bit offset of letter 0 inside that word
+  std::uint64_t topmask = 0;  // valid bits of the top word
+
+  explicit kmershape(int kk) : k(kk) {
+    int bits = 2 * k;
+    topword = (bits - 1) / 64;
+    topshift = (bits - 2) % 64;
+    int topbits = bits - 64 * topword;
+    topmask = topbits == 64 ? ~0ULL : ((1ULL << topbits) - 1);
+  }
+
+  // Drops letter 0 and appends a letter at the end.
+  void pushback(kmer<W>& x, std::uint64_t code) const {
+    for (int i = W - 1; i > 0; --i) x.w[i] = (x.w[i] << 2) | (x.w[i - 1] >> 62);
+    x.w[0] = (x.w[0] << 2) | code;
+    x.w[topword] &= topmask;
+    for (int i = topword + 1; i < W; ++i) x.w[i] = 0;
+  }
+  // Drops the last letter and puts a letter in front.
+  void pushfront(kmer<W>& x, std::uint64_t code) const {
+    for (int i = 0; i < W - 1; ++i) x.w[i] = (x.w[i] >> 2) | (x.w[i + 1] << 62);
+    x.w[W - 1] >>= 2;
+    x.w[topword] |= code << topshift;
+  }
+  std::uint64_t at(const kmer<W>& x, int j) const {
+    int off = 2 * (k - 1 - j);
+    return (x.w[off / 64] >> (off % 64)) & 3;
+  }
+  void set(kmer<W>& x, int j, std::uint64_t code) const {
+    int off = 2 * (k - 1 - j);
+    x.w[off / 64] = (x.w[off / 64] & ~(3ULL << (off % 64))) | (code << (off % 64));
+  }
+  kmer<W> partner(const kmer<W>& x, const strandrule& rule) const {
+    kmer<W> r;
+    for (int j = 0; j < k; ++j) set(r, k - 1 - j, rule.partner(at(x, j)));
+    return r;
+  }
+  // Number of positions in which two k-mers differ.
+  int distance(const kmer<W>& a, const kmer<W>& b) const {
+    int d = 0;
+    for (int i = 0; i < W; ++i) {
+      std::uint64_t t = a.w[i] ^ b.w[i];
+      d += std::popcount((t | (t >> 1)) & 0x5555555555555555ULL);
+    }
+    return d;
+  }
+  bool fromtext(std::string_view s, kmer<W>& x) const {
+    x = kmer<W>{};
+    for (int j = 0; j < k; ++j) {
+      std::uint64_t c = lettercodes[static_cast<unsigned char>(s[j])];
+      if (c > 3) return false;
+      pushback(x, c);
+    }
+    return true;
+  }
+  std::string text(const kmer<W>& x) const {
+    std::string s(k, 'A');
+    for (int j = 0; j < k; ++j) s[j] = codeletters[at(x, j)];
+    return s;
+  }
+  // Letters [from, to) as an integer key mixed with the block number.
+  std::uint64_t blockhash(const kmer<W>& x, int from, int to, std::uint64_t salt) const {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL * (salt + 1);
+    std::uint64_t acc = 0;
+    int n = 0;
+    for (int j = from; j < to; ++j) {
+      acc = (acc << 2) | at(x, j);
+      if (++n == 32) {
+        h = mix(h ^ acc);
+        acc = 0;
+        n = 0;
+      }
+    }
+    return mix(h ^ acc ^ (static_cast<std::uint64_t>(n) << 58));
+  }
+  static std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+  }
+  static std::uint64_t hash(const kmer<W>& x) {
+    std::uint64_t h = 0x2545f4914f6cdd1dULL;
+    for (int i = 0; i < W; ++i) h = mix(h ^ x.w[i]) + i;
+    return h;
+  }
+};
+
+// Rolls a window over a text and keeps both strands of the current k-mer.
+template <int W>
+struct kmerwindow {
+  const kmershape<W>& shape;
+  strandrule rule;
+  kmer<W> fwd, rev;
+  int valid = 0;  // letters since the last break
+
+  kmerwindow(const kmershape<W>& s, strandrule r) : shape(s), rule(r) {}
+  void reset() { valid = 0; fwd = kmer<W>{}; rev = kmer<W>{}; }
+  // Returns true when a full k-mer ends at this letter.
+  bool push(char ch) {
+    std::uint64_t c = lettercodes[static_cast<unsigned char>(ch)];
+    if (c > 3) {
+      reset();
+      return false;
+    }
+    shape.pushback(fwd, c);
+    shape.pushfront(rev, rule.partner(c));
+    if (valid < shape.k) ++valid;
+    return valid == shape.k;
+  }
+  // The strand kept in tables; flipped is true when that is the partner.
+  const kmer<W>& canonical(bool& flipped) const {
+    flipped = rule.bothstrands && rev < fwd;
+    return flipped ? rev : fwd;
+  }
+};
+
+}  // namespace dozerur::engine
