@@ -65,9 +65,18 @@ int main(int argc, char** argv) {
     letters = pool.letters();
     footprint = pool.footprint();
   }
+  double bestsingle = 1e300;
+  for (int run = 0; run < 3; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const lumoro::ReadPool pool = lumoro::readfqfile(f1);
+    const auto t1 = std::chrono::steady_clock::now();
+    bestsingle = std::min(bestsingle, std::chrono::duration<double>(t1 - t0).count());
+  }
   std::printf("files: %s + %s (%.1f MB)\n", f1.c_str(), f2.c_str(), megabytes);
   std::printf("reads kept: %zu, read letters: %.1f MB\n", reads, static_cast<double>(letters) / 1e6);
   std::printf("speed: %.0f MB/s of file on one core (best of 3: %.3f s)\n", megabytes / best, best);
+  std::printf("single file %s: %.0f MB/s\n", f1.c_str(),
+              static_cast<double>(filesize(f1)) / 1e6 / bestsingle);
   std::printf("pool: %.1f MB held, %.3f x the read letters\n", static_cast<double>(footprint) / 1e6,
               letters ? static_cast<double>(footprint) / static_cast<double>(letters) : 0.0);
   return 0;
