@@ -1,0 +1,155 @@
+#include "graph/kmertable.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "control/errors.h"
+#include "control/parameters.h"
+
+namespace lumoro {
+
+namespace {
+
+// The k-mer table of one builder call: text -> record. A key is a view of
+// the letters of its record's first occurrence in that read's `sequence`,
+// so the table stores no text of its own; reads outlive the call.
+using kmertable = std::unordered_map<std::string_view, kmer*>;
+
+std::string_view forwardat(const read* temp, std::int64_t j, std::int64_t k) {
+  return std::string_view(temp->sequence).substr(static_cast<std::size_t>(j),
+                                                 static_cast<std::size_t>(k));
+}
+
+std::string_view reverseat(const read* temp, std::int64_t j, std::int64_t k) {
+  return std::string_view(temp->reverse)
+      .substr(static_cast<std::size_t>(temp->kl - 1 - j), static_cast<std::size_t>(k));
+}
+
+// Positions of a read as the builders see them: kl from the read (made with
+// the current k_mer), never more than its slots or its letters allow.
+std::int64_t positions(const read* temp, std::int64_t k) {
+  std::int64_t n = temp->kl;
+  if (n > static_cast<std::int64_t>(temp->kmerlist.size()))
+    n = static_cast<std::int64_t>(temp->kmerlist.size());
+  if (n > 0 && (static_cast<std::int64_t>(temp->sequence.size()) < n - 1 + k ||
+                temp->reverse.size() != temp->sequence.size()))
+    throw Error("read of " + std::to_string(temp->sequence.size()) +
+                " letters was made with another k_mer than " + std::to_string(k));
+  return n;
+}
+
+void addto(read* temp, std::int64_t j, kmer* found) {
+  temp->kmerlist[static_cast<std::size_t>(j)] = found;
+  found->weight += temp->weight;
+}
+
+kmer* make(read* temp, std::int64_t j, arena<kmer>& kmers) {
+  kmer* made = kmers.make(temp, j);
+  temp->kmerlist[static_cast<std::size_t>(j)] = made;
+  return made;
+}
+
+namespace bothstrands {
+// Files position j of temp: 1 when it made a new record, 0 when the k-mer or
+// its reverse complement already had one.
+int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
+  auto r = reverseat(temp, j, k);
+  if (auto it = dg.find(r); it != dg.end()) {
+    addto(temp, j, it->second);
+    return 0;
+  }
+  auto f = forwardat(temp, j, k);
+  if (auto it = dg.find(f); it != dg.end()) {
+    addto(temp, j, it->second);
+    return 0;
+  }
+  dg.emplace(f, make(temp, j, kmers));
+  return 1;
+}
+}  // namespace bothstrands
+
+namespace onestrand {
+int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
+  auto f = forwardat(temp, j, k);
+  if (auto it = dg.find(f); it != dg.end()) {
+    addto(temp, j, it->second);
+    return 0;
+  }
+  dg.emplace(f, make(temp, j, kmers));
+  return 1;
+}
+}  // namespace onestrand
+
+template <class Step>
+std::vector<kmer*> buildtable(const std::vector<read*>& readpool, arena<kmer>& kmers, Step newdg) {
+  const std::int64_t k = params().k_mer;
+  kmertable dg;
+  std::vector<kmer*> kmerpool;
+  for (read* temp : readpool) {
+    const std::int64_t n = positions(temp, k);
+    for (std::int64_t j = 0; j < n; ++j)
+      if (newdg(dg, temp, j, k, kmers) == 1) kmerpool.push_back(temp->kmerlist[static_cast<std::size_t>(j)]);
+  }
+  return kmerpool;
+}
+
+node* endnode(const read* temp, std::size_t r, bool last) {
+  if (temp->kmerlist.empty())
+    throw Error("read " + std::to_string(r) + " (" + std::to_string(temp->sequence.size()) +
+                " letters) has no k-mer, so no first or last node");
+  const kmer* slot = last ? temp->kmerlist.back() : temp->kmerlist.front();
+  if (!slot) throw Error("read " + std::to_string(r) + " has k-mer slots that were never filled");
+  return slot->node;
+}
+
+}  // namespace
+
+std::vector<kmer*> sbuilddozerur(const std::vector<read*>& readpool, arena<kmer>& kmers) {
+  return buildtable(readpool, kmers, bothstrands::newdg);
+}
+
+std::vector<kmer*> sbuilddozerurtrans(const std::vector<read*>& readpool, arena<kmer>& kmers) {
+  return buildtable(readpool, kmers, onestrand::newdg);
+}
+
+std::vector<kmer*> sbuilddozerur2(const std::vector<read*>& readpool, arena<kmer>& kmers) {
+  const std::int64_t k = params().k_mer;
+  kmertable dg;
+  std::vector<kmer*> kmerpool;
+  for (read* temp : readpool) {
+    const std::int64_t n = positions(temp, k);
+    for (std::int64_t j = 0; j < n; ++j) {
+      auto r = reverseat(temp, j, k);
+      auto it = dg.find(r);
+      if (it == dg.end()) it = dg.find(forwardat(temp, j, k));
+      if (it != dg.end()) {
+        addto(temp, j, it->second);
+      } else {
+        kmer* made = make(temp, j, kmers);
+        dg.emplace(forwardat(temp, j, k), made);
+        kmerpool.push_back(made);
+      }
+    }
+  }
+  return kmerpool;
+}
+
+std::vector<node*> readsetkmer(const std::vector<read*>& readpool) {
+  std::vector<node*> ends;
+  ends.reserve(2 * readpool.size());
+  for (std::size_t i = 0; i < 2 * readpool.size(); ++i)
+    ends.push_back(endnode(readpool[i / 2], i / 2, i % 2 == 1));
+  return ends;
+}
+
+std::vector<node*> readsetkmer2(const std::vector<read*>& readpool) {
+  std::vector<node*> ends(2 * readpool.size(), nullptr);
+  for (std::size_t r = 0; r < readpool.size(); ++r) {
+    ends[2 * r] = endnode(readpool[r], r, false);
+    ends[2 * r + 1] = endnode(readpool[r], r, true);
+  }
+  return ends;
+}
+
+}  // namespace lumoro

@@ -1,0 +1,149 @@
+#include "graph/kpgraphexchange.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+
+#include "control/errors.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/texts.h"
+#include "graph/exchangefiles.h"
+#include "graph/exchangelists.h"
+
+namespace lumoro {
+
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::vector<std::string> graphfiles(int count) {
+  std::vector<std::string> files;
+  for (int i = 1; i <= count; ++i)
+    files.push_back("systemfilec" + std::to_string(i) + params().outname);
+  return files;
+}
+
+template <class Text>
+void writekmers(const std::string& path, const std::vector<kmer*>& kmerpool, Text text) {
+  readsfile file;
+  file.open(path, true);
+  for (const kmer* k : kmerpool) file.add(text(k));
+  file.close();
+}
+
+// The library call between its two progress lines; a failure of its own is
+// reported with the file it was given.
+template <class Call>
+void calllibrary(const std::string& file1, Call call) {
+  out().print("start kp graph", realtext(now()));
+  try {
+    call();
+  } catch (const Error&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Error("the companion library failed on exchange file " + file1 + ": " + e.what());
+  }
+  out().print("end kp graph", realtext(now()));
+}
+
+struct numbered {
+  std::int64_t value;
+  std::int64_t line;
+};
+
+std::vector<numbered> readnumbers(const std::string& path) {
+  numberlistreader r(path);
+  std::vector<numbered> items;
+  std::int64_t v;
+  while (r.next(v)) items.push_back({v, r.line()});
+  return items;
+}
+
+kmer* tablekmer(const std::vector<kmer*>& kmerpool, const numbered& entry, std::size_t position,
+                const std::string& path) {
+  if (entry.value < 0 || entry.value >= static_cast<std::int64_t>(kmerpool.size()))
+    throw Error(malformed(path, entry.line,
+                          "order entry " + std::to_string(position) + " names k-mer " +
+                              std::to_string(entry.value) + ", outside the " +
+                              std::to_string(kmerpool.size()) + " k-mers of the table"));
+  return kmerpool[static_cast<std::size_t>(entry.value)];
+}
+
+// Node j holds the pooled k-mers from bound j up to bound j + 1; a bound
+// past the pool ends at the pool's end, and a range that does not ascend
+// makes a node with no k-mer.
+std::vector<node*> makenodes(const std::vector<kmer*>& pool, const std::vector<numbered>& bounds,
+                             const std::string& path, arena<node>& nodes) {
+  std::vector<node*> result;
+  const auto size = static_cast<std::int64_t>(pool.size());
+  for (const auto& b : bounds)
+    if (b.value < 0)
+      throw Error(malformed(path, b.line, "negative node bound " + std::to_string(b.value)));
+  for (std::size_t j = 0; j + 1 < bounds.size(); ++j) {
+    std::int64_t from = std::min(bounds[j].value, size);
+    std::int64_t to = std::min(bounds[j + 1].value, size);
+    auto members = std::make_shared<kmerlist_t>();
+    if (from < to) members->assign(pool.begin() + from, pool.begin() + to);
+    result.push_back(nodes.make(std::move(members)));
+  }
+  return result;
+}
+
+}  // namespace
+
+kmer* rsetattr(kmer* a, std::int64_t b) {
+  a->direction = b;
+  return a;
+}
+
+std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node>& nodes,
+                                  const kpgraphexchange& with) {
+  const auto files = graphfiles(4);
+  writekmers(files[0], kmerpool, [](const kmer* k) { return k->getsequence(); });
+  calllibrary(files[0], [&] {
+    const Parameters& p = params();
+    with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2], files[3],
+                 currentmode());
+  });
+  const auto order = readnumbers(files[1]);
+  const auto flags = readnumbers(files[2]);
+  const auto bounds = readnumbers(files[3]);
+
+  const std::size_t n = kmerpool.size();
+  if (order.size() < n)
+    throw Error(malformed(files[1], order.empty() ? 1 : order.back().line,
+                          "the order list holds " + std::to_string(order.size()) + " entries for " +
+                              std::to_string(n) + " k-mers"));
+  if (flags.size() < n)
+    throw Error(malformed(files[2], flags.empty() ? 1 : flags.back().line,
+                          "the flag list holds " + std::to_string(flags.size()) + " entries for " +
+                              std::to_string(n) + " k-mers"));
+  std::vector<kmer*> pool;
+  pool.reserve(n);
+  for (std::size_t i = 0; i < n; ++i)
+    pool.push_back(rsetattr(tablekmer(kmerpool, order[i], i, files[1]), flags[i].value));
+  return makenodes(pool, bounds, files[3], nodes);
+}
+
+std::vector<node*> builddozerurtranspc(const std::vector<kmer*>& kmerpool, arena<node>& nodes,
+                                       const kpgraphexchange& with) {
+  const auto files = graphfiles(3);
+  writekmers(files[0], kmerpool, [](const kmer* k) { return k->sequence(); });
+  calllibrary(files[0], [&] {
+    const Parameters& p = params();
+    with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2]);
+  });
+  const auto order = readnumbers(files[1]);
+  const auto bounds = readnumbers(files[2]);
+
+  std::vector<kmer*> pool;
+  pool.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    pool.push_back(tablekmer(kmerpool, order[i], i, files[1]));
+  return makenodes(pool, bounds, files[2], nodes);
+}
+
+}  // namespace lumoro
