@@ -7,6 +7,8 @@
 #include "control/errors.h"
 #include "control/value.h"
 #include "inputtesting.h"
+#include "records/arena.h"
+#include "records/node.h"
 
 namespace lumoro {
 namespace {
@@ -39,6 +41,15 @@ TEST_F(ListFiles, WeightedRecordFile) {
   // A record without a sequence cannot be written.
   EXPECT_THROW(writefaweight(f, std::vector<Query>{{1, std::nullopt}}), Error);
   EXPECT_EQ(readback(f), "\n");
+  // The records of a run: graph nodes, and a query made without a text.
+  arena<node> nodes;
+  node* n = nodes.make();
+  n->weight = 7;
+  n->sequence = "ACG";
+  writefaweight(f, std::vector<node*>{n, n});
+  EXPECT_EQ(readback(f), ">7\nACG\n>7\nACG\n");
+  snode query;
+  EXPECT_THROW(writefaweight(f, std::vector<snode*>{&query}), Error);
 }
 
 TEST_F(ListFiles, ListsAndNumbersRoundTrip) {
