@@ -263,15 +263,20 @@ class engine {
     return std::popcount(static_cast<unsigned>((o & 1) ? inmask_[v] : outmask_[v]));
   }
   int indegree(onode o) const { return outdegree(o ^ 1); }
-  // Successors of an oriented node, in letter order.
+  // Successors of an oriented node, in letter order. Those of a node read as
+  // its partner are the partners of the predecessors of its stored text, so
+  // a strand-specific run walks backwards without ever taking partners.
   int successors(onode o, onode* out) const {
-    kmer<W> t = oriented(o);
+    const kmer<W>& t = cons_[o >> 1];
     int m = 0;
     for (std::uint64_t b = 0; b < 4; ++b) {
       kmer<W> s = t;
-      shape_.pushback(s, b);
+      if (o & 1)
+        shape_.pushfront(s, b);
+      else
+        shape_.pushback(s, b);
       onode r = consensusnode(s);
-      if (r != nothing) out[m++] = r;
+      if (r != nothing) out[m++] = (o & 1) ? (r ^ 1) : r;
     }
     return m;
   }
