@@ -83,7 +83,7 @@ bool allexist(const std::vector<std::string>& files) {
   return all;
 }
 
-bool readsfile::open(const std::string& path, bool overwrite) {
+bool linefile::open(const std::string& path, bool overwrite) {
   path_ = path;
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
   fd_ = ::open(path.c_str(), flags, 0666);
@@ -99,7 +99,7 @@ bool readsfile::open(const std::string& path, bool overwrite) {
   return true;
 }
 
-void readsfile::fail(const std::string& what) {
+void linefile::fail(const std::string& what) {
   int e = errno;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -107,7 +107,7 @@ void readsfile::fail(const std::string& what) {
   throw Error("cannot write exchange file " + path_ + ": " + what + (e ? std::string(": ") + std::strerror(e) : ""));
 }
 
-void readsfile::flush() {
+void linefile::flush() {
   const char* p = buffer_.data();
   std::size_t left = buffer_.size();
   while (left > 0) {
@@ -122,13 +122,13 @@ void readsfile::flush() {
   buffer_.clear();
 }
 
-void readsfile::add(std::string_view read) {
+void linefile::add(std::string_view read) {
   if (buffer_.size() + read.size() + 1 > (std::size_t{1} << 20)) flush();
   buffer_.append(read);
   buffer_ += '\n';
 }
 
-void readsfile::close() {
+void linefile::close() {
   flush();
   if (::close(fd_) != 0) {
     fd_ = -1;
@@ -137,7 +137,7 @@ void readsfile::close() {
   fd_ = -1;
 }
 
-void readsfile::discard() {
+void linefile::discard() {
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -148,7 +148,7 @@ void readsfile::discard() {
   }
 }
 
-readsfile::~readsfile() {
+linefile::~linefile() {
   if (fd_ >= 0) ::close(fd_);
 }
 

@@ -41,11 +41,12 @@ void waitforrun(const std::string& reads, const std::string& marker, const excha
 // Whether every named file exists as a regular file (each one is tested).
 bool allexist(const std::vector<std::string>& files);
 
-// The reads file, written by this run. Created exclusively when it did not
-// exist, so that of two runs only one prepares the exchange; `created` is
-// false when another run created it first (the caller then waits again).
-// A failed write removes the file and ends the run with an error.
-class readsfile {
+// A file of lines handed to the library (the reads, the k-mer texts), each
+// line followed by "\n", written through one buffer. The reads file is
+// created exclusively when it did not exist, so that of two runs only one
+// prepares the exchange. A failed write removes the file and ends the run
+// with an error naming it.
+class linefile {
  public:
   // Opens `path`: exclusively unless `overwrite`. Returns false (nothing
   // opened) when the exclusive creation finds the file already there.
@@ -60,7 +61,7 @@ class readsfile {
   void close();
   // Removes the file this run wrote (after a failed library step).
   void discard();
-  ~readsfile();
+  ~linefile();
 
  private:
   void flush();

@@ -50,7 +50,7 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
   for (;;) {
     waitforrun(reads, marker, clock);
     if (allexist(files)) return true;
-    readsfile file;
+    linefile file;
     // A reads file that is there now belongs to a run that left its step
     // incomplete (or is ours to redo); a missing one is created only if no
     // other run creates it first.

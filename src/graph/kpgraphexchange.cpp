@@ -28,7 +28,7 @@ std::vector<std::string> graphfiles(int count) {
 
 template <class Text>
 void writekmers(const std::string& path, const std::vector<kmer*>& kmerpool, Text text) {
-  readsfile file;
+  linefile file;
   file.open(path, true);
   for (const kmer* k : kmerpool) file.add(text(k));
   file.close();

@@ -127,16 +127,16 @@ TEST_F(ExchangeNames, ShellWordQuotesOnlyWhenNeeded) {
 }
 
 TEST_F(ExchangeNames, ReadsFileIsCreatedExclusively) {
-  readsfile a;
+  linefile a;
   ASSERT_TRUE(a.open(path("f1"), false));
   a.writeall(std::vector<std::string>{"AC", "GT"});
   EXPECT_EQ(readfile(path("f1")), "AC\nGT\n");
 
-  readsfile b;
+  linefile b;
   EXPECT_FALSE(b.open(path("f1"), false));  // someone else's: left alone
   EXPECT_EQ(readfile(path("f1")), "AC\nGT\n");
 
-  readsfile c;
+  linefile c;
   ASSERT_TRUE(c.open(path("f1"), true));
   c.writeall(std::vector<std::string>{});
   EXPECT_EQ(readfile(path("f1")), "");

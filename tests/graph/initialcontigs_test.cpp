@@ -247,6 +247,18 @@ TEST_F(InitialContigs, ReuseWithAnotherNumberOfReadsStopsAndNamesTheFiles) {
   EXPECT_TRUE(std::filesystem::exists(files[0]));
 }
 
+TEST_F(InitialContigs, ReadsFileThatCannotBeCreatedNamesIt) {
+  params().outdir = dir() + "missing/";
+  files = contigexchangefiles();
+  try {
+    run(reads, fake(standard));
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(files[0]), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(InitialContigs, EmptyReadPoolStillCallsTheLibrary) {
   auto set = run(ReadPool{}, fake(Canned{"", "", "", ""}));
   EXPECT_EQ(calls, 1);
