@@ -376,14 +376,20 @@ struct simulation {
   std::vector<std::string> reads;
 };
 
+// With `repeats`, the genome also holds a 150-letter repeat and a 150-letter
+// inverted repeat (it must then be at least 4000 letters long).
 inline simulation simulate(std::uint32_t seed, std::size_t genomelength, std::size_t readlength,
                            std::size_t pairs, double errorrate, complementmode mode,
-                           std::size_t insert = 300) {
+                           bool repeats = false, std::size_t insert = 300) {
   std::mt19937_64 rng(seed);
   const char* letters = "ACGT";
   simulation s;
   s.genome.resize(genomelength);
   for (char& c : s.genome) c = letters[rng() % 4];
+  if (repeats) {
+    s.genome.replace(2000, 150, s.genome.substr(100, 150));
+    s.genome.replace(3000, 150, reverseof(s.genome.substr(500, 150), mode));
+  }
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   auto mutate = [&](std::string read) {
     for (char& c : read)

@@ -19,6 +19,7 @@ struct simcase {
   std::int64_t k, p;
   dozerur::optint i;
   complementmode mode;
+  bool repeats = false;
 };
 
 const simcase cases[] = {
@@ -28,6 +29,9 @@ const simcase cases[] = {
     {"exact k31 p0", 4, 4000, 100, 500, 0.005, 31, 0, {}, complementmode::base},
     {"colour k31 p1", 5, 4000, 100, 500, 0.005, 31, 1, {}, complementmode::colour},
     {"noisy k31 p1", 6, 5000, 150, 500, 0.02, 31, 1, {}, complementmode::base},
+    {"repeats k31 p1", 7, 5000, 100, 600, 0.005, 31, 1, {}, complementmode::base, true},
+    {"repeats noisy k40 p1", 8, 5000, 150, 500, 0.02, 40, 1, {}, complementmode::base, true},
+    {"repeats colour k25 p1", 9, 4000, 100, 500, 0.01, 25, 1, {}, complementmode::colour, true},
 };
 
 params paramsof(const simcase& c) {
@@ -57,7 +61,7 @@ class PropertiesSimulated : public ::testing::TestWithParam<simcase> {};
 
 TEST_P(PropertiesSimulated, EveryPropertyHolds) {
   const simcase& c = GetParam();
-  simulation s = simulate(c.seed, c.genome, c.readlength, c.pairs, c.errors, c.mode);
+  simulation s = simulate(c.seed, c.genome, c.readlength, c.pairs, c.errors, c.mode, c.repeats);
   exchangedir d(std::string("sim") + std::to_string(c.seed));
   d.writereads(s.reads);
   exchange x = d.run(paramsof(c));
@@ -79,6 +83,9 @@ TEST_P(PropertiesSimulated, EveryPropertyHolds) {
     if (c.errors <= 0.01) {
       EXPECT_GE(exactfraction(s.genome, x, k, c.mode), 0.5) << c.name;
     }
+  }
+  if (c.repeats) {
+    EXPECT_GE(f.links, 8u) << c.name << ": the repeats' contigs are linked";
   }
   RecordProperty("contigs", static_cast<int>(x.contigs.size()));
   RecordProperty("exactfraction", std::to_string(exactfraction(s.genome, x, k, c.mode)));
