@@ -49,7 +49,8 @@ reads=$work/systemfilec1
 paste <(paste - - - - < "$dataset/${lib}_1.fq") <(paste - - - - < "$dataset/${lib}_2.fq") |
   awk -F'\t' -v k="$k" '
     { for (i = 1; i <= NF; i++) sub(/\r$/, "", $i) }
-    length($1) < 2 || length($5) < 2 { exit }
+    # Reading ends here; the rest is consumed so that paste is not cut off.
+    stop || length($1) < 2 || length($5) < 2 { stop = 1; next }
     {
       a = toupper($2); b = toupper($6)
       if (a ~ /^[ACGT]+$/ && b ~ /^[ACGT]+$/ && length(a) > k && length(b) > k) print a "\n" b
