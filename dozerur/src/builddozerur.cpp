@@ -9,7 +9,6 @@
 // k-mers are placed, so a placed k-mer is met at most once more per bucket.
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "dozerur/dozerur.h"
+#include "files.h"
 
 namespace dozerur {
 namespace {
@@ -81,75 +79,6 @@ kmertable readkmers(const std::string& op, const std::string& path, std::size_t 
     fail(op, path + ": too many k-mers (" + std::to_string(t.n) + ")");
   return t;
 }
-
-// Output files are written under a temporary name beside the final one and
-// renamed only when every file of the call is complete; anything unfinished
-// is removed, so a failed call leaves the earlier outputs as they were.
-class outputs {
- public:
-  explicit outputs(std::string op) : op_(std::move(op)) {}
-  outputs(const outputs&) = delete;
-  outputs& operator=(const outputs&) = delete;
-  ~outputs() {
-    if (current_) std::fclose(current_);
-    if (!committed_)
-      for (auto& f : files_) std::remove(f.temp.c_str());
-  }
-
-  void open(const std::string& name) {
-    finish();
-    std::string temp = name + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    current_ = std::fopen(temp.c_str(), "wb");
-    if (!current_) fail(op_, "cannot create " + temp + ": " + std::strerror(errno));
-    files_.push_back({name, temp});
-    buffer_.clear();
-  }
-
-  void number(std::uint64_t v) {
-    char tmp[24];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
-    buffer_.append(tmp, r.ptr);
-    buffer_.push_back(',');
-    if (buffer_.size() >= (1u << 20)) flush();
-  }
-
-  void commit() {
-    finish();
-    for (auto& f : files_)
-      if (std::rename(f.temp.c_str(), f.name.c_str()) != 0)
-        fail(op_, "cannot rename " + f.temp + " to " + f.name + ": " + std::strerror(errno));
-    committed_ = true;
-  }
-
- private:
-  struct file {
-    std::string name, temp;
-  };
-
-  void flush() {
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), current_) != buffer_.size())
-      fail(op_, "cannot write " + files_.back().temp + ": " + std::strerror(errno));
-    buffer_.clear();
-  }
-
-  void finish() {
-    if (!current_) return;
-    flush();
-    std::FILE* f = current_;
-    current_ = nullptr;
-    if (std::fflush(f) != 0 || std::ferror(f)) {
-      std::fclose(f);
-      fail(op_, "cannot write " + files_.back().temp);
-    }
-    if (std::fclose(f) != 0) fail(op_, "cannot close " + files_.back().temp);
-  }
-
-  std::string op_;
-  std::vector<file> files_;
-  std::FILE* current_ = nullptr;
-  std::string buffer_;
-  bool committed_ = false;
-};
 
 struct grouping {
   std::vector<std::uint32_t> order;  // table numbers, node after node
@@ -288,6 +217,12 @@ grouping cluster(const kmertable& t, std::int64_t p, std::size_t blocklen, bool 
   return g;
 }
 
+// One item of a number list: the number and its comma.
+void number(engine::outfile& out, std::uint64_t v) {
+  out.putnumber(v);
+  out.put(',');
+}
+
 // The seed block length: i_mer when its p_mer + 1 blocks fit inside a k-mer,
 // otherwise the largest length that fits (0 when p_mer reaches k_mer).
 std::size_t blocklength(const std::string& op, std::int64_t k, std::int64_t p, optint i) {
@@ -307,14 +242,13 @@ void builddozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const s
   const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
   kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
   grouping g = cluster(t, p_mer, blocklen, true, mode);
-  outputs out(op);
-  out.open(file2);
-  for (std::uint32_t v : g.order) out.number(v);
-  out.open(file3);
-  for (char f : g.forward) out.number(f ? 1 : 0);
-  out.open(file4);
-  for (std::uint64_t b : g.bounds) out.number(b);
-  out.commit();
+  // Each output under a temporary name, all renamed only once all are
+  // complete: a failure leaves the earlier outputs as they were.
+  engine::outfile order(file2), flags(file3), bounds(file4);
+  for (std::uint32_t v : g.order) number(order, v);
+  for (char f : g.forward) number(flags, f ? 1 : 0);
+  for (std::uint64_t b : g.bounds) number(bounds, b);
+  engine::commitall({&order, &flags, &bounds});
 }
 
 void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
@@ -324,12 +258,10 @@ void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
   const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
   kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
   grouping g = cluster(t, p_mer, blocklen, false, complementmode::base);
-  outputs out(op);
-  out.open(file2);
-  for (std::uint32_t v : g.order) out.number(v);
-  out.open(file3);
-  for (std::uint64_t b : g.bounds) out.number(b);
-  out.commit();
+  engine::outfile order(file2), bounds(file3);
+  for (std::uint32_t v : g.order) number(order, v);
+  for (std::uint64_t b : g.bounds) number(bounds, b);
+  engine::commitall({&order, &bounds});
 }
 
 }  // namespace dozerur
