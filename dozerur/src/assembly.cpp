@@ -158,20 +158,51 @@ class engine {
                                                 std::uintmax_t(1) << 32);
     bloomfilter seen(bits);
     kmerwindow<W> win(shape_, rule_);
+    // K-mers are gathered a batch at a time so that the memory of the filter
+    // and of the table can be fetched ahead of use.
+    constexpr std::size_t batch = 512;
+    std::vector<kmer<W>> keys(batch + 1024);
+    std::vector<std::uint64_t> hashes(batch + 1024);
+    std::vector<std::uint32_t> again(batch + 1024);
+    std::size_t filled = 0;
+    constexpr std::size_t ahead = 24;
+    auto drain = [&] {
+      for (std::size_t j = 0; j < std::min(filled, ahead); ++j) seen.prefetch(hashes[j]);
+      std::size_t m = 0;
+      for (std::size_t j = 0; j < filled; ++j) {
+        if (j + ahead < filled) seen.prefetch(hashes[j + ahead]);
+        if (seen.testandset(hashes[j])) again[m++] = static_cast<std::uint32_t>(j);
+      }
+      for (std::size_t j = 0; j < std::min(m, ahead); ++j) solid_.prefetch(hashes[again[j]]);
+      for (std::size_t j = 0; j < m; ++j) {
+        if (j + ahead < m) solid_.prefetch(hashes[again[j + ahead]]);
+        bool inserted;
+        std::uint32_t& v = solid_.upsert(keys[again[j]], hashes[again[j]], 1, inserted);
+        if (!inserted && v < 0xfffffffeu) ++v;
+      }
+      filled = 0;
+    };
     eachline(job_.reads, [&](std::string_view read) {
       win.reset();
+      if (filled + read.size() > keys.size()) {
+        drain();
+        if (read.size() > keys.size()) {
+          keys.resize(read.size());
+          hashes.resize(read.size());
+          again.resize(read.size());
+        }
+      }
       for (char ch : read) {
         if (!win.push(ch)) continue;
         ++positions_;
         bool f;
-        const kmer<W>& c = win.canonical(f);
-        std::uint64_t h = kmershape<W>::hash(c);
-        if (!seen.testandset(h)) continue;
-        bool inserted;
-        std::uint32_t& v = solid_.upsert(c, h, 1, inserted);
-        if (!inserted && v < 0xfffffffeu) ++v;
+        keys[filled] = win.canonical(f);
+        hashes[filled] = kmershape<W>::hash(keys[filled]);
+        ++filled;
       }
+      if (filled >= batch) drain();
     });
+    drain();
   }
 
   // ---- kp nodes -------------------------------------------------------------
@@ -206,6 +237,7 @@ class engine {
 
     std::vector<typename nodesplitter<W>::piece> pieces;
     std::vector<typename nodesplitter<W>::member> members;
+    std::vector<std::uint32_t> nodeofkey(keys.size());
     for (std::size_t gi = 0; gi + 1 < g.bounds.size(); ++gi) {
       members.clear();
       for (std::uint32_t q = g.bounds[gi]; q < g.bounds[gi + 1]; ++q) {
@@ -233,10 +265,18 @@ class engine {
         for (const auto& m : pc.members) {
           std::uint32_t x = m.tag >> 1;
           std::uint32_t flip = (m.tag & 1) ^ (kf ? 1u : 0u);
-          bool ins;
-          std::uint32_t& v = solid_.upsert(keys[x], kmershape<W>::hash(keys[x]), 0, ins);
-          v = (node << 1) | flip;
+          nodeofkey[x] = (node << 1) | flip;
         }
+      }
+    }
+    {
+      constexpr std::size_t ahead = 32;
+      std::vector<std::uint64_t> kh(keys.size());
+      for (std::size_t x = 0; x < keys.size(); ++x) kh[x] = kmershape<W>::hash(keys[x]);
+      for (std::size_t x = 0; x < keys.size(); ++x) {
+        if (x + ahead < keys.size()) solid_.prefetch(kh[x + ahead]);
+        bool ins;
+        solid_.upsert(keys[x], kh[x], 0, ins) = nodeofkey[x];
       }
     }
     const std::size_t n = cons_.size();
@@ -244,15 +284,38 @@ class engine {
     palindrome_.assign(n, 0);
     outmask_.assign(n, 0);
     inmask_.assign(n, 0);
-    for (std::size_t v = 0; v < n; ++v) {
-      if (rule_.bothstrands && shape_.partner(cons_[v], rule_) == cons_[v]) palindrome_[v] = 1;
-      for (std::uint64_t b = 0; b < 4; ++b) {
-        kmer<W> s = cons_[v];
-        shape_.pushback(s, b);
-        if (consensusnode(s) != nothing) outmask_[v] |= static_cast<std::uint8_t>(1u << b);
-        kmer<W> t = cons_[v];
-        shape_.pushfront(t, b);
-        if (consensusnode(t) != nothing) inmask_[v] |= static_cast<std::uint8_t>(1u << b);
+    // Neighbour masks: the eight texts one letter away at either end, looked
+    // up a batch of nodes at a time.
+    constexpr std::size_t batch = 256, ahead = 32;
+    std::vector<kmer<W>> probe(8 * batch);
+    std::vector<std::uint64_t> ph(8 * batch);
+    for (std::size_t v0 = 0; v0 < n; v0 += batch) {
+      std::size_t v1 = std::min(n, v0 + batch);
+      std::size_t m = 8 * (v1 - v0);
+      for (std::size_t v = v0; v < v1; ++v) {
+        if (rule_.bothstrands && shape_.partner(cons_[v], rule_) == cons_[v]) palindrome_[v] = 1;
+        for (std::uint64_t b = 0; b < 4; ++b) {
+          std::size_t at = 8 * (v - v0) + b;
+          kmer<W> s = cons_[v];
+          shape_.pushback(s, b);
+          bool f;
+          probe[at] = canonical(s, f);
+          kmer<W> t = cons_[v];
+          shape_.pushfront(t, b);
+          probe[at + 4] = canonical(t, f);
+          ph[at] = kmershape<W>::hash(probe[at]);
+          ph[at + 4] = kmershape<W>::hash(probe[at + 4]);
+        }
+      }
+      for (std::size_t j = 0; j < std::min(m, ahead); ++j) consof_.prefetch(ph[j]);
+      for (std::size_t j = 0; j < m; ++j) {
+        if (j + ahead < m) consof_.prefetch(ph[j + ahead]);
+        if (consof_.find(probe[j], ph[j]) == kmermap<W>::none) continue;
+        std::size_t v = v0 + j / 8, b = j % 8;
+        if (b < 4)
+          outmask_[v] |= static_cast<std::uint8_t>(1u << b);
+        else
+          inmask_[v] |= static_cast<std::uint8_t>(1u << (b - 4));
       }
     }
   }
@@ -260,7 +323,7 @@ class engine {
   // ---- contigs --------------------------------------------------------------
   int outdegree(onode o) const {
     std::uint32_t v = o >> 1;
-    return std::popcount(static_cast<unsigned>((o & 1) ? inmask_[v] : outmask_[v]));
+    return kmershape<W>::bitcount((o & 1) ? inmask_[v] : outmask_[v]);
   }
   int indegree(onode o) const { return outdegree(o ^ 1); }
   // Successors of an oriented node, in letter order. Those of a node read as
@@ -281,6 +344,21 @@ class engine {
     return m;
   }
 
+  // The one successor of a node whose mask shows a single one.
+  onode onlysuccessor(onode o) const {
+    std::uint32_t v = o >> 1;
+    unsigned mask = (o & 1) ? inmask_[v] : outmask_[v];
+    std::uint64_t b = static_cast<std::uint64_t>(std::countr_zero(mask));
+    kmer<W> s = cons_[v];
+    if (o & 1)
+      shape_.pushfront(s, b);
+    else
+      shape_.pushback(s, b);
+    onode r = consensusnode(s);
+    if (r == nothing) return nothing;
+    return (o & 1) ? (r ^ 1) : r;
+  }
+
   void buildcontigs() {
     const std::size_t n = cons_.size();
     std::vector<std::uint8_t> visited(n, 0);
@@ -291,12 +369,11 @@ class engine {
     auto walk = [&](onode start, std::vector<onode>& out) {
       out.clear();
       onode cur = start;
-      onode next[4];
       while (true) {
         if (palindrome_[cur >> 1]) break;
         if (outdegree(cur) != 1) break;
-        if (successors(cur, next) != 1) break;
-        onode nx = next[0];
+        onode nx = onlysuccessor(cur);
+        if (nx == nothing) break;
         if ((nx >> 1) == (cur >> 1) || palindrome_[nx >> 1] || visited[nx >> 1]) break;
         if (indegree(nx) != 1) break;
         visited[nx >> 1] = 1;
@@ -332,6 +409,30 @@ class engine {
     slotstart_[nc] = s;
     contigslots_ = s;
     offslot_.assign(n, nothing);
+    renumber();
+  }
+
+  // Numbers the nodes in contig order, so that everything the placement of
+  // reads touches along a contig lies side by side in memory.
+  void renumber() {
+    const std::size_t n = cons_.size();
+    std::vector<std::uint32_t> newid(n);
+    for (std::uint32_t q = 0; q < n; ++q) newid[path_[q] >> 1] = q;
+    auto permute = [&](auto& v) {
+      std::remove_reference_t<decltype(v)> out(v.size());
+      for (std::size_t x = 0; x < n; ++x) out[newid[x]] = v[x];
+      v.swap(out);
+    };
+    permute(cons_);
+    permute(palindrome_);
+    permute(outmask_);
+    permute(inmask_);
+    permute(ncontig_);
+    permute(npos_);
+    permute(nflip_);
+    for (std::uint32_t q = 0; q < n; ++q) path_[q] = (q << 1) | (path_[q] & 1);
+    solid_.remap([&](std::uint32_t v) { return (newid[v >> 1] << 1) | (v & 1); });
+    consof_.remap([&](std::uint32_t v) { return newid[v]; });
   }
   // Slots of a contig of len k-mers: one per k-mer, and one fewer in a
   // strand-specific run, whose contigs need more than k letters.

@@ -84,9 +84,22 @@ struct kmershape {
     int off = 2 * (k - 1 - j);
     x.w[off / 64] = (x.w[off / 64] & ~(3ULL << (off % 64))) | (code << (off % 64));
   }
+  // The partner strand: letters in reverse order, complemented in base space.
   kmer<W> partner(const kmer<W>& x, const strandrule& rule) const {
     kmer<W> r;
-    for (int j = 0; j < k; ++j) set(r, k - 1 - j, rule.partner(at(x, j)));
+    for (int i = 0; i < W; ++i) r.w[W - 1 - i] = reversepairs(x.w[i]);
+    // The letters now fill the top 2k bits of the W words: move them down.
+    const int shift = 64 * W - 2 * k;
+    const int words = shift / 64, bits = shift % 64;
+    for (int i = 0; i < W; ++i) {
+      std::uint64_t lo = i + words < W ? r.w[i + words] : 0;
+      std::uint64_t hi = i + words + 1 < W ? r.w[i + words + 1] : 0;
+      r.w[i] = bits ? (lo >> bits) | (hi << (64 - bits)) : lo;
+    }
+    if (rule.complement) {
+      for (int i = 0; i < topword; ++i) r.w[i] = ~r.w[i];
+      r.w[topword] ^= topmask;
+    }
     return r;
   }
   // Number of positions in which two k-mers differ.
@@ -94,9 +107,22 @@ struct kmershape {
     int d = 0;
     for (int i = 0; i < W; ++i) {
       std::uint64_t t = a.w[i] ^ b.w[i];
-      d += std::popcount((t | (t >> 1)) & 0x5555555555555555ULL);
+      d += bitcount((t | (t >> 1)) & 0x5555555555555555ULL);
     }
     return d;
+  }
+  // Population count without relying on a popcount instruction.
+  static int bitcount(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+  }
+  // Reverses the order of the 32 two-bit groups of a word.
+  static std::uint64_t reversepairs(std::uint64_t x) {
+    x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
+    x = ((x >> 4) & 0x0f0f0f0f0f0f0f0fULL) | ((x & 0x0f0f0f0f0f0f0f0fULL) << 4);
+    return __builtin_bswap64(x);
   }
   bool fromtext(std::string_view s, kmer<W>& x) const {
     x = kmer<W>{};

@@ -3,13 +3,68 @@
 // value, and a blocked Bloom filter that lets k-mers seen once stay out of the
 // map.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "kmers.h"
 
 namespace dozerur::engine {
+
+// A fixed-size array of trivially copyable items, filled with one value,
+// backed by huge pages where the system allows them: the tables below are
+// probed at random, and small pages would make most probes a TLB miss.
+template <class T>
+class bigarray {
+ public:
+  bigarray() = default;
+  bigarray(std::size_t n, const T& fill) { assign(n, fill); }
+  ~bigarray() { release(); }
+  bigarray(const bigarray&) = delete;
+  bigarray& operator=(const bigarray&) = delete;
+  bigarray(bigarray&& o) noexcept { swap(o); }
+  bigarray& operator=(bigarray&& o) noexcept {
+    swap(o);
+    return *this;
+  }
+  void swap(bigarray& o) noexcept {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(bytes_, o.bytes_);
+  }
+  void assign(std::size_t n, const T& fill) {
+    release();
+    constexpr std::size_t huge = std::size_t(1) << 21;
+    bytes_ = (n * sizeof(T) + huge - 1) / huge * huge;
+    if (bytes_ == 0) bytes_ = huge;
+    void* p = std::aligned_alloc(huge, bytes_);
+    if (!p) throw std::bad_alloc();
+    ::madvise(p, bytes_, MADV_HUGEPAGE);
+    data_ = static_cast<T*>(p);
+    size_ = n;
+    for (std::size_t i = 0; i < n; ++i) data_[i] = fill;
+  }
+  void release() {
+    std::free(data_);
+    data_ = nullptr;
+    size_ = bytes_ = 0;
+  }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t size_ = 0, bytes_ = 0;
+};
 
 template <int W>
 class kmermap {
@@ -62,8 +117,14 @@ class kmermap {
     for (const cell& c : cells_)
       if (c.value != none) f(c.key, c.value);
   }
+  // Rewrites every value in place.
+  template <class F>
+  void remap(F&& f) {
+    for (cell& c : cells_)
+      if (c.value != none) c.value = f(c.value);
+  }
   void clear() {
-    std::vector<cell>().swap(cells_);
+    cells_.release();
     count_ = 0;
     mask_ = 0;
   }
@@ -75,7 +136,7 @@ class kmermap {
     return c;
   }
   void rebuild(std::size_t capacity) {
-    std::vector<cell> old;
+    bigarray<cell> old;
     old.swap(cells_);
     cells_.assign(capacity, cell{kmer<W>{}, none});
     mask_ = capacity - 1;
@@ -89,7 +150,7 @@ class kmermap {
     }
   }
 
-  std::vector<cell> cells_;
+  bigarray<cell> cells_;
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
 };
@@ -123,7 +184,7 @@ class bloomfilter {
   void prefetch(std::uint64_t h) const { __builtin_prefetch(&words_[(h & blockmask_) * 8]); }
 
  private:
-  std::vector<std::uint64_t> words_;
+  bigarray<std::uint64_t> words_;
   std::size_t blockmask_ = 0;
 };
 
