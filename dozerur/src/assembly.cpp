@@ -621,8 +621,12 @@ class engine {
       // stored; one that is d's last node read as partner joins d reversed.
       // Start side: the predecessor is the partner of the successor found,
       // so the roles of d's two ends swap.
-      if (path_[db] == next[x]) addlink(out, c, d, !start);
-      if ((path_[de - 1] ^ 1) == next[x]) addlink(out, c, d, start);
+      // A palindromic k-mer reads the same either way: both readings count.
+      for (onode o : {next[x], next[x] ^ 1}) {
+        if (o != next[x] && !palindrome_[v]) break;
+        if (path_[db] == o) addlink(out, c, d, !start);
+        if ((path_[de - 1] ^ 1) == o) addlink(out, c, d, start);
+      }
     }
     return out;
   }
