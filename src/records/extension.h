@@ -85,7 +85,6 @@ std::optional<std::pair<C*, bool>> extendside(C& c, C* current, bool samedirecti
         pl = &copy;
       }
       if (Next) {
-        cl.reserve(cl.size() + static_cast<std::size_t>(gaps) + (pl ? pl->size() : 0));
         for (std::int64_t g = 0; g < gaps; ++g) cl.push_back(c.makegap());
         if (pl) cl.append(pl->begin(), pl->end());
       } else {
