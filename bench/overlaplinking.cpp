@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "contigs/linkingpasses.h"
+#include "contigs/merging.h"
 #include "contigs/overlaplinking.h"
 #include "contigs/poolupkeep.h"
 #include "control/parameters.h"
@@ -140,6 +141,27 @@ int main(int argc, char** argv) {
                   static_cast<long long>(d), static_cast<long long>(k - d), seconds(t),
                   countlinks(pool->list));
     }
+  }
+
+  {
+    // One chain of 100,000 contigs of 100 letters sharing 39 letters, half of
+    // them turned about: linked, then merged into one contig.
+    std::string chain(100000 * 61 + 39, 'A');
+    for (auto& ch : chain) ch = "ACGT"[rng() % 4];
+    std::vector<std::string> links;
+    for (std::size_t i = 0; i < 100000; ++i) {
+      links.push_back(chain.substr(i * 61, 100));
+      if (rng() % 2) links.back() = lumoro::getreverse(links.back());
+    }
+    auto chainpool = makepool(links);
+    auto t = std::chrono::steady_clock::now();
+    lumoro::linkcontig(chainpool->list, 1);
+    const double linking = seconds(t);
+    t = std::chrono::steady_clock::now();
+    auto merged = lumoro::mergecontig(chainpool->list, 1);
+    std::printf("chain of 100000 contigs: linked in %.3f s, merged in %.3f s into %zu contig(s) "
+                "of %zu letters\n",
+                linking, seconds(t), merged.size(), merged.empty() ? 0 : merged[0]->sequence.size());
   }
 
   auto pool = makepool(pieces);

@@ -4,7 +4,6 @@
 #include <numeric>
 #include <unordered_set>
 
-#include "contigs/poolupkeep.h"
 
 namespace lumoro {
 
@@ -25,8 +24,15 @@ std::vector<C*> bfs(C* current) {
 }
 
 template <class C>
-std::vector<C*> arrange(std::vector<C*>& contigpool) {
-  refreshcontig(contigpool);
+int compare(const std::vector<C*>& a, const std::vector<C*>& b) {
+  if (b.size() > a.size()) return -1;
+  if (b.size() < a.size()) return 1;
+  return b.front()->sequence.size() > a.front()->sequence.size() ? -1 : 1;
+}
+
+template <class C>
+std::vector<C*> arrange(const std::vector<C*>& contigpool) {
+  for (C* c : contigpool) c->fresh = true;
   std::vector<std::vector<C*>> lpool;
   for (C* c : contigpool) {
     if (!c->fresh) continue;
@@ -40,12 +46,8 @@ std::vector<C*> arrange(std::vector<C*>& contigpool) {
   }
   std::vector<std::size_t> order(lpool.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const auto& x = lpool[a];
-    const auto& y = lpool[b];
-    if (x.size() != y.size()) return x.size() < y.size();
-    return x.front()->sequence.size() < y.front()->sequence.size();
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return compare(lpool[a], lpool[b]) < 0; });
   std::vector<C*> result;
   result.reserve(contigpool.size());
   for (std::size_t k : order) {
@@ -62,9 +64,14 @@ std::vector<C*> arrange(std::vector<C*>& contigpool) {
 
 }  // namespace
 
+int arrangecmp(const std::vector<scontig*>& a, const std::vector<scontig*>& b) { return compare(a, b); }
+int arrangecmp(const std::vector<contig*>& a, const std::vector<contig*>& b) { return compare(a, b); }
+
 std::vector<scontig*> bfscontig(scontig* current) { return bfs(current); }
 std::vector<contig*> bfscontig(contig* current) { return bfs(current); }
-std::vector<scontig*> arrangecontig(std::vector<scontig*>& contigpool) { return arrange(contigpool); }
-std::vector<contig*> arrangecontig(std::vector<contig*>& contigpool) { return arrange(contigpool); }
+std::vector<scontig*> arrangecontig(const std::vector<scontig*>& contigpool) {
+  return arrange(contigpool);
+}
+std::vector<contig*> arrangecontig(const std::vector<contig*>& contigpool) { return arrange(contigpool); }
 
 }  // namespace lumoro

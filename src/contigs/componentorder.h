@@ -14,11 +14,18 @@ namespace lumoro {
 std::vector<scontig*> bfscontig(scontig* current);
 std::vector<contig*> bfscontig(contig* current);
 
+// The order of two components: -1 when b has more contigs than a, 1 when
+// fewer; with equal counts -1 when b's first contig is the longer, else 1.
+// Never 0: a stable sort that asks only "before?" keeps equal components in
+// the order they were found.
+int arrangecmp(const std::vector<scontig*>& a, const std::vector<scontig*>& b);
+int arrangecmp(const std::vector<contig*>& a, const std::vector<contig*>& b);
+
 // A new list holding each contig of a pruned pool once: components in stable
 // ascending order of (size, length of the first contig found), each of more
 // than one contig listed breadth-first from its last-found member. Leaves
 // every contig of the pool not fresh.
-std::vector<scontig*> arrangecontig(std::vector<scontig*>& contigpool);
-std::vector<contig*> arrangecontig(std::vector<contig*>& contigpool);
+std::vector<scontig*> arrangecontig(const std::vector<scontig*>& contigpool);
+std::vector<contig*> arrangecontig(const std::vector<contig*>& contigpool);
 
 }  // namespace lumoro

@@ -82,20 +82,24 @@ std::vector<C*>& reduce(std::vector<C*>& contigpool) {
   return contigpool;
 }
 
+// The linkers hand back the list they were given; these passes return a new
+// one and leave the caller's list as it was, so they work on a copy of it.
 template <class C>
-std::vector<C*> extend(std::vector<C*>& contigpool) {
-  refreshcontig(contigpool);
-  linkcontig(contigpool, 1);
-  return mergecontig(contigpool, 1);
+std::vector<C*> extend(const std::vector<C*>& contigpool) {
+  std::vector<C*> list = contigpool;
+  refreshcontig(list);
+  linkcontig(list, 1);
+  return mergecontig(list, 1);
 }
 
 template <class C>
-std::vector<C*> extendtrans(std::vector<C*>& contigpool) {
-  refreshcontig(contigpool);
+std::vector<C*> extendtrans(const std::vector<C*>& contigpool) {
+  std::vector<C*> list = contigpool;
+  refreshcontig(list);
   out().print("link contig dg:", now());
-  linkcontigtrans(contigpool, 1);
+  linkcontigtrans(list, 1);
   out().print("merge contig:", now());
-  return mergecontig(contigpool, 1);
+  return mergecontig(list, 1);
 }
 
 template <class C, bool Trans>
@@ -132,13 +136,15 @@ std::vector<C*> multidistance(const std::vector<C*>& contigpool, std::int64_t di
 
 }  // namespace
 
-std::vector<scontig*> extendcontig(std::vector<scontig*>& contigpool) { return extend(contigpool); }
-std::vector<contig*> extendcontig(std::vector<contig*>& contigpool) { return extend(contigpool); }
+std::vector<scontig*> extendcontig(const std::vector<scontig*>& contigpool) {
+  return extend(contigpool);
+}
+std::vector<contig*> extendcontig(const std::vector<contig*>& contigpool) { return extend(contigpool); }
 
-std::vector<scontig*> extendcontigtrans(std::vector<scontig*>& contigpool) {
+std::vector<scontig*> extendcontigtrans(const std::vector<scontig*>& contigpool) {
   return extendtrans(contigpool);
 }
-std::vector<contig*> extendcontigtrans(std::vector<contig*>& contigpool) {
+std::vector<contig*> extendcontigtrans(const std::vector<contig*>& contigpool) {
   return extendtrans(contigpool);
 }
 

@@ -11,13 +11,13 @@
 namespace lumoro {
 
 // refresh, link at distance 1 (appended to the links already there), merge.
-std::vector<scontig*> extendcontig(std::vector<scontig*>& contigpool);
-std::vector<contig*> extendcontig(std::vector<contig*>& contigpool);
+std::vector<scontig*> extendcontig(const std::vector<scontig*>& contigpool);
+std::vector<contig*> extendcontig(const std::vector<contig*>& contigpool);
 
 // The same with same-strand links only; prints "link contig dg:" and
 // "merge contig:" with the time before the linking and before the merge.
-std::vector<scontig*> extendcontigtrans(std::vector<scontig*>& contigpool);
-std::vector<contig*> extendcontigtrans(std::vector<contig*>& contigpool);
+std::vector<scontig*> extendcontigtrans(const std::vector<scontig*>& contigpool);
+std::vector<contig*> extendcontigtrans(const std::vector<contig*>& contigpool);
 
 // Stages d = 2 .. distance: the contigs linked at both sides are set aside,
 // the others linked at distance d, reduced and merged at d. Then the set-aside

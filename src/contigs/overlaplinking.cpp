@@ -145,7 +145,7 @@ void appendbucket(C* a, std::vector<C*>& side, flaglist& flags, Value* distances
 }
 
 template <class C>
-std::vector<C*>& link(std::vector<C*>& contigpool, std::int64_t distance, LinkMode mode) {
+void linkpool(const std::vector<C*>& contigpool, std::int64_t distance, LinkMode mode) {
   const std::int64_t kmd = params().k_mer - distance;
   const PrefixIndex<C> index(contigpool, kmd);
   for (C* a : contigpool) {
@@ -169,6 +169,11 @@ std::vector<C*>& link(std::vector<C*>& contigpool, std::int64_t distance, LinkMo
       appendbucket(a, a->pre, a->predirection, predistances,
                    index.bucket(startletters, starthash, 's'), false, dropself);
   }
+}
+
+template <class C>
+std::vector<C*>& link(std::vector<C*>& contigpool, std::int64_t distance, LinkMode mode) {
+  linkpool(contigpool, distance, mode);
   return contigpool;
 }
 

@@ -7,20 +7,18 @@ namespace lumoro {
 namespace {
 
 template <class C>
-std::vector<C*>& refresh(std::vector<C*>& contigpool) {
+void refresh(const std::vector<C*>& contigpool) {
   for (C* c : contigpool) c->fresh = true;
-  return contigpool;
 }
 
 template <class C>
-std::vector<C*>& clean(std::vector<C*>& contigpool) {
+void clean(const std::vector<C*>& contigpool) {
   for (C* c : contigpool) {
     std::vector<C*>().swap(c->pre);
     flaglist().swap(c->predirection);
     std::vector<C*>().swap(c->next);
     flaglist().swap(c->nextdirection);
   }
-  return contigpool;
 }
 
 // Drops every link whose neighbour is not fresh, in one pass: the entries
@@ -44,7 +42,7 @@ void cutside(std::vector<C*>& side, flaglist& flags) {
 }
 
 template <class C>
-std::vector<C*> prune(std::vector<C*>& contigpool) {
+std::vector<C*> prune(const std::vector<C*>& contigpool) {
   refresh(contigpool);
   for (C* c : contigpool) {
     cutside(c->next, c->nextdirection);
@@ -55,11 +53,23 @@ std::vector<C*> prune(std::vector<C*>& contigpool) {
 
 }  // namespace
 
-std::vector<scontig*>& refreshcontig(std::vector<scontig*>& contigpool) { return refresh(contigpool); }
-std::vector<contig*>& refreshcontig(std::vector<contig*>& contigpool) { return refresh(contigpool); }
-std::vector<scontig*>& cleancontig(std::vector<scontig*>& contigpool) { return clean(contigpool); }
-std::vector<contig*>& cleancontig(std::vector<contig*>& contigpool) { return clean(contigpool); }
-std::vector<scontig*> prunecontig(std::vector<scontig*>& contigpool) { return prune(contigpool); }
-std::vector<contig*> prunecontig(std::vector<contig*>& contigpool) { return prune(contigpool); }
+std::vector<scontig*>& refreshcontig(std::vector<scontig*>& contigpool) {
+  refresh(contigpool);
+  return contigpool;
+}
+std::vector<contig*>& refreshcontig(std::vector<contig*>& contigpool) {
+  refresh(contigpool);
+  return contigpool;
+}
+std::vector<scontig*>& cleancontig(std::vector<scontig*>& contigpool) {
+  clean(contigpool);
+  return contigpool;
+}
+std::vector<contig*>& cleancontig(std::vector<contig*>& contigpool) {
+  clean(contigpool);
+  return contigpool;
+}
+std::vector<scontig*> prunecontig(const std::vector<scontig*>& contigpool) { return prune(contigpool); }
+std::vector<contig*> prunecontig(const std::vector<contig*>& contigpool) { return prune(contigpool); }
 
 }  // namespace lumoro

@@ -20,7 +20,7 @@ std::vector<contig*>& cleancontig(std::vector<contig*>& contigpool);
 
 // Members made fresh, every link to a contig that is not fresh cut (the
 // other links keep their order), then mergecontig at distance 1.
-std::vector<scontig*> prunecontig(std::vector<scontig*>& contigpool);
-std::vector<contig*> prunecontig(std::vector<contig*>& contigpool);
+std::vector<scontig*> prunecontig(const std::vector<scontig*>& contigpool);
+std::vector<contig*> prunecontig(const std::vector<contig*>& contigpool);
 
 }  // namespace lumoro

@@ -90,6 +90,17 @@ TEST_F(ComponentOrderTest, SortIsStableBySizeThenFirstLength) {
   EXPECT_EQ(order(arrangecontig(pool)), "uostWRPQ321");
 }
 
+TEST_F(ComponentOrderTest, ComparisonNeverCallsTwoComponentsEqual) {
+  scontig* s10 = make("a", std::string(10, 'A'));
+  scontig* s20 = make("b", std::string(20, 'A'));
+  using V = std::vector<scontig*>;
+  EXPECT_EQ(arrangecmp(V{s10}, V{s10, s20}), -1);
+  EXPECT_EQ(arrangecmp(V{s10, s20}, V{s10}), 1);
+  EXPECT_EQ(arrangecmp(V{s10}, V{s20}), -1);
+  EXPECT_EQ(arrangecmp(V{s20}, V{s10}), 1);
+  EXPECT_EQ(arrangecmp(V{s10}, V{s10}), 1);
+}
+
 TEST_F(ComponentOrderTest, ContigListedTwiceComesOutOnce) {
   scontig* a = make("A", "ACGTA");
   scontig* b = make("B", "ACGTACG");
