@@ -12,6 +12,7 @@ namespace lumoro {
 contig::contig(std::shared_ptr<nodelist_t> nodes, std::string multisequence)
     : sequence(std::move(multisequence)) {
   if (!nodes || nodes->empty()) throw Error("contig with no node: " + sequence.substr(0, 60));
+  if (sequence.empty()) throw Error("contig from a list of nodes without its sequence");
   std::int64_t total = 0;
   for (const noderef& r : *nodes) total += noderefweight(r);
   sum = Value(static_cast<long long>(total));

@@ -41,10 +41,10 @@ struct contig {
   std::unique_ptr<arena<node>> gapnodes;
 
   // Node-list form: adopts `nodes` as its own list; `multisequence` is the
-  // sequence (non-empty). Throws Error on an empty node list.
+  // sequence. Throws Error on an empty node list or an empty sequence.
   contig(std::shared_ptr<nodelist_t> nodes, std::string multisequence);
-  // Single-node form (also chosen by the node-list form's caller passing
-  // an empty text): one node whose `sequence` becomes the contig's.
+  // Single-node form: one node whose `sequence` becomes the contig's; sum is
+  // its weight times its k-mer positions (not clamped), weight its weight.
   explicit contig(node* n);
   explicit contig(snode* n);
   contig(const contig&) = delete;

@@ -118,6 +118,8 @@ TEST_F(NodeTest, NodeContigForms) {
 
   snode none;
   EXPECT_THROW(contig{&none}, Error);
+  EXPECT_THROW(contig(std::make_shared<nodelist_t>(nodelist_t{noderef(&a)}), ""), Error);
+  EXPECT_THROW(contig(std::make_shared<nodelist_t>(), "ACG"), Error);
 }
 
 struct SplitCase {
