@@ -4,11 +4,13 @@
 
 #include <random>
 #include <regex>
+#include <set>
 
 #include "contigs/overlaplinking.h"
 #include "contigs/poolupkeep.h"
 #include "contigs/poolfixture.h"
 #include "control/errors.h"
+#include "records/contiglink.h"
 #include "records/reverse.h"
 
 namespace lumoro::testing {
@@ -183,6 +185,49 @@ TEST_F(LinkingPassesTest, ContigsLinkedAtBothSidesAreSetAsideAndComeLast) {
   EXPECT_EQ(nexts(m), "M+");
   EXPECT_EQ(pres(m), "M+");
   EXPECT_EQ(nexts(a), "");
+}
+
+TEST_F(LinkingPassesTest, RandomPoolsKeepTheLinkInvariants) {
+  // After a pass: links are reciprocal, join contigs of the returned pool
+  // only, and every node slot belongs to one returned contig.
+  std::mt19937 rng(23);
+  setk(8);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::string> seqs;
+    const int n = 3 + static_cast<int>(rng() % 14);
+    for (int i = 0; i < n; ++i) {
+      std::string s(8 + rng() % 6, 'A');
+      const std::size_t letters = rng() % 2 ? 2 : 4;
+      for (auto& ch : s) ch = "ACGT"[rng() % letters];
+      seqs.push_back(s);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      auto pool = build(seqs);
+      auto result = pass == 0 ? extendcontig(pool) : multidistancecontig(pool, 5);
+      std::set<const scontig*> members(result.begin(), result.end());
+      std::set<const nodeslot*> slotsseen;
+      for (auto* c : result) {
+        for (std::size_t i = 0; i < c->next.size(); ++i) {
+          scontig* x = c->next[i];
+          const bool f = c->nextdirection[i];
+          ASSERT_TRUE(members.count(x)) << "round " << round;
+          ASSERT_GE(findpair(f ? x->pre : x->next, f ? x->predirection : x->nextdirection, c, f), 0);
+        }
+        for (std::size_t i = 0; i < c->pre.size(); ++i) {
+          scontig* x = c->pre[i];
+          const bool f = c->predirection[i];
+          ASSERT_TRUE(members.count(x)) << "round " << round;
+          ASSERT_GE(findpair(f ? x->next : x->pre, f ? x->nextdirection : x->predirection, c, f), 0);
+        }
+        for (const nodeslot* s : *c->nodelist) {
+          if (s->weight) {
+            ASSERT_TRUE(slotsseen.insert(s).second) << "round " << round;
+          }
+        }
+        ASSERT_EQ(c->reverse.view(), getreverse(c->sequence.view()));
+      }
+    }
+  }
 }
 
 TEST_F(LinkingPassesTest, ShredsOfAGenomeAreJoinedBack) {
