@@ -80,5 +80,30 @@ TEST_F(PoolUpkeepTest, PruneKeepsOrderAndFlagsOfTheRemainingLinks) {
   EXPECT_EQ(nexts(c), "M+ N-");
 }
 
+TEST_F(PoolUpkeepTest, FilterAfterAMergeNeedsNoMarking) {
+  // X's end forks to B and C; C is then dropped by a filter of the merged
+  // pool, and the prune lets X absorb B.
+  scontig* x = make("X", "ACGTACC");
+  scontig* b = make("B", "TACCGGA");
+  scontig* c = make("C", "TACCTTT");
+  scontig* y = make("Y", "GGAATTC");
+  linknext(x, b, true);
+  linknext(x, c, true);
+  linknext(y, y, true);
+  auto merged = prunecontig(std::vector<scontig*>{x, b, c, y});
+  ASSERT_EQ(order(merged), "XBCY");
+  std::vector<scontig*> kept{x, b, y};  // the filter drops C
+  auto pruned = prunecontig(kept);
+  EXPECT_EQ(order(pruned), "XY");
+  EXPECT_EQ(x->sequence.view(), "ACGTACCGGA");
+  EXPECT_EQ(nexts(x), "");
+  EXPECT_EQ(pres(c), "X+");  // the dropped contig keeps its own entries
+  EXPECT_EQ(nexts(y), "Y+");
+  // Refreshing brings back every member, absorbed or not.
+  refreshcontig(kept);
+  for (auto* k : kept) EXPECT_TRUE(k->fresh);
+  EXPECT_FALSE(c->fresh);
+}
+
 }  // namespace
 }  // namespace lumoro::testing
