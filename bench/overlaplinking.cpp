@@ -55,10 +55,10 @@ struct Pool {
   std::vector<scontig*> list;
 };
 
-std::unique_ptr<Pool> makepool(const std::vector<std::string>& pieces) {
+std::unique_ptr<Pool> makepool(const std::vector<std::string>& fragments) {
   auto pool = std::make_unique<Pool>();
   const std::int64_t k = lumoro::params().k_mer;
-  for (const auto& s : pieces) {
+  for (const auto& s : fragments) {
     auto nl = std::make_shared<lumoro::slotlist>();
     const std::int64_t n = static_cast<std::int64_t>(s.size()) + 1 - k;
     nl->reserve(static_cast<std::size_t>(n));
@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
     repeatat.push_back(at);
   }
 
-  // Strides chosen so that the pieces number about `wanted`.
+  // Strides chosen so that the fragments number about `wanted`.
   const double stride = static_cast<double>(genomelength) / static_cast<double>(wanted);
   const std::size_t minstride = static_cast<std::size_t>(std::max(1.0, stride * 0.6));
   const std::size_t spread = static_cast<std::size_t>(stride * 0.8) + 1;
-  std::vector<std::string> pieces;
+  std::vector<std::string> fragments;
   std::size_t start = 0, nextrepeat = 0;
   while (start < genome.size()) {
     const std::size_t overlap = static_cast<std::size_t>(mmer) + rng() % static_cast<std::size_t>(k - mmer);
@@ -111,28 +111,28 @@ int main(int argc, char** argv) {
     while (nextrepeat < repeatat.size() && repeatat[nextrepeat] + repeatlength <= start + k)
       ++nextrepeat;
     if (nextrepeat < repeatat.size() && repeatat[nextrepeat] + repeatlength <= end + 2 * stride) {
-      // This piece ends with the repeat copy and the next starts with it.
+      // This fragment ends with the repeat copy and the next starts with it.
       end = repeatat[nextrepeat] + repeatlength;
       nextstart = repeatat[nextrepeat];
       ++nextrepeat;
     }
     if (end >= genome.size()) {
-      pieces.push_back(genome.substr(genome.size() - std::max<std::size_t>(k, genome.size() - start)));
+      fragments.push_back(genome.substr(genome.size() - std::max<std::size_t>(k, genome.size() - start)));
       break;
     }
-    pieces.push_back(genome.substr(start, end - start));
+    fragments.push_back(genome.substr(start, end - start));
     start = nextstart;
   }
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    if (rng() % 2) pieces[i] = lumoro::getreverse(pieces[i]);
+  for (std::size_t i = 0; i < fragments.size(); ++i)
+    if (rng() % 2) fragments[i] = lumoro::getreverse(fragments[i]);
 
   std::printf("pool: %zu contigs from a %zu-letter genome, %zu copies of a %zu-letter repeat, "
               "k_mer %lld, overlaps %lld..%lld\n",
-              pieces.size(), genomelength, copies, repeatlength, static_cast<long long>(k),
+              fragments.size(), genomelength, copies, repeatlength, static_cast<long long>(k),
               static_cast<long long>(mmer), static_cast<long long>(k - 1));
 
   {
-    auto pool = makepool(pieces);
+    auto pool = makepool(fragments);
     for (std::int64_t d : {std::int64_t{1}, k - static_cast<std::int64_t>(repeatlength), k - mmer}) {
       lumoro::cleancontig(pool->list);
       auto t = std::chrono::steady_clock::now();
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
                 linking, seconds(t), merged.size(), merged.empty() ? 0 : merged[0]->sequence.size());
   }
 
-  auto pool = makepool(pieces);
+  auto pool = makepool(fragments);
   auto t = std::chrono::steady_clock::now();
   auto result = lumoro::multidistancecontig(pool->list, k - mmer);
   const double pass = seconds(t);

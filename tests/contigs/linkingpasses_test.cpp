@@ -236,19 +236,19 @@ TEST_F(LinkingPassesTest, ShredsOfAGenomeAreJoinedBack) {
   const std::int64_t mmer = 11;
   std::string genome(3000, 'A');
   for (auto& ch : genome) ch = "ACGT"[rng() % 4];
-  // Pieces overlapping by 11 to 20 letters, every other one turned about,
+  // Fragments overlapping by 11 to 20 letters, every other one turned about,
   // given in a shuffled order.
-  std::vector<std::string> pieces;
+  std::vector<std::string> fragments;
   std::size_t start = 0;
   while (true) {
     std::size_t end = std::min(genome.size(), start + 60 + rng() % 80);
-    pieces.push_back(genome.substr(start, end - start));
+    fragments.push_back(genome.substr(start, end - start));
     if (end == genome.size()) break;
     start = end - static_cast<std::size_t>(mmer + rng() % (21 - mmer));
   }
-  for (std::size_t i = 0; i < pieces.size(); i += 2) pieces[i] = getreverse(pieces[i]);
-  std::shuffle(pieces.begin(), pieces.end(), rng);
-  auto pool = build(pieces);
+  for (std::size_t i = 0; i < fragments.size(); i += 2) fragments[i] = getreverse(fragments[i]);
+  std::shuffle(fragments.begin(), fragments.end(), rng);
+  auto pool = build(fragments);
   auto result = multidistancecontig(pool, 21 - mmer);
   ASSERT_EQ(result.size(), 1u);
   std::string_view got = result[0]->sequence;
