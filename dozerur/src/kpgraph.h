@@ -191,24 +191,38 @@ class nodesplitter {
   nodesplitter(const kmershape<W>& shape, splitrule rule)
       : shape_(shape), rule_(rule), profile_(4 * static_cast<std::size_t>(shape.k)) {}
 
+  // Pieces in the order of a depth-first split: the part that keeps the
+  // consensus letter is split before the part split off, at every level. An
+  // explicit stack keeps deep splits off the call stack.
   void split(std::vector<member> x, std::vector<piece>& out) {
-    kmer<W> cons;
-    std::uint64_t weight = 0;
-    int pos, letter;
-    findsplit(x, cons, weight, pos, letter);
-    if (pos < 0) {
-      out.push_back(piece{cons, weight, std::move(x)});
-      return;
-    }
-    std::vector<member> y;
-    for (std::size_t i = x.size(); i-- > 0;) {
-      if (static_cast<int>(shape_.at(x[i].text, pos)) == letter) {
-        y.push_back(x[i]);
-        x.erase(x.begin() + static_cast<std::ptrdiff_t>(i));
+    std::vector<std::vector<member>> stack;
+    stack.push_back(std::move(x));
+    while (!stack.empty()) {
+      std::vector<member> cur = std::move(stack.back());
+      stack.pop_back();
+      kmer<W> cons;
+      std::uint64_t weight = 0;
+      int pos, letter;
+      findsplit(cur, cons, weight, pos, letter);
+      if (pos < 0) {
+        out.push_back(piece{cons, weight, std::move(cur)});
+        continue;
       }
+      // Members carrying the letter move out, in reverse order; the others
+      // keep theirs.
+      std::vector<member> y;
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < cur.size(); ++i) {
+        if (static_cast<int>(shape_.at(cur[i].text, pos)) == letter)
+          y.push_back(cur[i]);
+        else
+          cur[kept++] = cur[i];
+      }
+      cur.resize(kept);
+      std::reverse(y.begin(), y.end());
+      stack.push_back(std::move(y));
+      stack.push_back(std::move(cur));
     }
-    split(std::move(x), out);
-    split(std::move(y), out);
   }
 
   // Sets the consensus and weight of the members; pos < 0 when they stay
