@@ -14,9 +14,21 @@ Output::Output() {
 
 void Output::write(std::string_view text) {
   if (text.empty()) return;
+  // A bare line end after an unfinished item ends the line without a blank.
+  if (current_->pendingblank && text.front() != '\n') {
+    if (std::fputc(' ', current_->file) == EOF) throw Error("cannot write to " + current_->name);
+  }
+  current_->pendingblank = false;
   if (std::fwrite(text.data(), 1, text.size(), current_->file) != text.size())
     throw Error("cannot write to " + current_->name);
   current_->atlinestart = text.back() == '\n';
+}
+
+void Output::writeitem(std::string_view text) {
+  write(text);
+  if (text.empty()) return;
+  char last = text.back();
+  current_->pendingblank = !(last == '\n' || last == '\t' || last == '\v' || last == '\f' || last == '\r');
 }
 
 void Output::switchoutput() { std::swap(current_, other_); }
@@ -25,6 +37,7 @@ void Output::attachlog(std::FILE* log, std::string path) {
   logtarget_.file = log;
   logtarget_.name = std::move(path);
   logtarget_.atlinestart = true;
+  logtarget_.pendingblank = false;
   current_ = &logtarget_;
   other_ = console_;
 }
@@ -41,6 +54,7 @@ void Output::finish() {
   if (!current_->atlinestart) {
     std::fputc('\n', current_->file);
     current_->atlinestart = true;
+    current_->pendingblank = false;
   }
   flush();
 }
@@ -55,6 +69,7 @@ void Output::setconsole(std::FILE* f) {
   bool wascurrent = current_ == console_;
   consoletarget_.file = f;
   consoletarget_.atlinestart = true;
+  consoletarget_.pendingblank = false;
   if (wascurrent) current_ = console_;
 }
 

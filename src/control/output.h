@@ -3,7 +3,8 @@
 // (the console or the progress log) and the other one, so that a step can show
 // a line on the console between two switchoutput() calls. It remembers
 // whether the last character written to each target ended a line, so that an
-// unfinished line can be ended before the process exits.
+// unfinished line can be ended before the process exits. Each target keeps
+// its own pending blank, so switching targets neither adds nor clears one.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ namespace lumoro {
 class Output {
  public:
   Output();
-  // Raw text to the current target.
+  // Raw text to the current target (after a pending blank, if one is due).
   void write(std::string_view text);
+  // An item printed without its line end: when it does not end in white
+  // space, the next text written to the same target is preceded by one blank.
+  void writeitem(std::string_view text);
   // A line: the items' text forms separated by one blank, then a line break.
   template <typename... Items>
   void print(const Items&... items) {
@@ -45,6 +49,7 @@ class Output {
     std::FILE* file = nullptr;
     std::string name;
     bool atlinestart = true;
+    bool pendingblank = false;
   };
   Target consoletarget_;
   Target logtarget_;

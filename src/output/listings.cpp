@@ -85,13 +85,7 @@ void showtext(const std::string& text, const std::string& infile) {
 
 }  // namespace
 
-void printitem(const std::string& text) {
-  out().write(text);
-  if (!text.empty()) {
-    char last = text.back();
-    if (last != '\n' && last != '\t' && last != '\v' && last != '\f' && last != '\r') out().write(" ");
-  }
-}
+void printitem(const std::string& text) { out().writeitem(text); }
 
 std::string listcontig(const std::vector<scontig*>& contigpool, bool sequence) {
   return listing(contigpool, sequence, false);

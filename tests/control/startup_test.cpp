@@ -297,5 +297,27 @@ TEST(OutputSwitch, TwiceInARowRestoresTheTargets) {
   EXPECT_EQ(console.text(), "to the console 1 0.5\n");
 }
 
+TEST(OutputSwitch, EachTargetKeepsItsOwnPendingBlank) {
+  ConsoleCapture console;
+  std::FILE* log = std::tmpfile();
+  out().attachlog(log, "log");
+  out().writeitem(">");
+  out().switchoutput();
+  out().print("shown");      // the console has no blank due
+  out().writeitem("tab\t");  // ends in white space: no blank due
+  out().print("next");
+  out().switchoutput();
+  out().print("logged", 2);  // the log's blank comes first
+  out().writeitem(">");
+  out().finish();            // an unfinished line ends without a blank
+  std::FILE* back = out().detachlog();
+  std::rewind(back);
+  char buf[64] = {};
+  std::fread(buf, 1, sizeof buf - 1, back);
+  std::fclose(back);
+  EXPECT_STREQ(buf, "> logged 2\n>\n");
+  EXPECT_EQ(console.text(), "shown\ntab\tnext\n");
+}
+
 }  // namespace
 }  // namespace lumoro
