@@ -83,6 +83,8 @@ class engine {
     countkmers();
     buildnodes();
     buildcontigs();
+    if (removetips()) buildcontigs();
+    renumber();
     placereads();
     write();
   }
@@ -106,6 +108,9 @@ class engine {
   std::vector<std::uint64_t> weight_;
   std::vector<std::uint8_t> palindrome_;
   std::vector<std::uint8_t> outmask_, inmask_;
+  std::vector<std::uint64_t> count_;   // summed counts of the members
+  std::vector<std::uint8_t> removed_;  // error tips taken out of the graph
+  std::uint64_t peak_ = 2;             // typical count of a genomic k-mer
   kmermap<W> consof_{1 << 16};
 
   // Where each node lies: contig, position, and whether the contig reads the
@@ -145,7 +150,7 @@ class engine {
     bool f;
     kmer<W> c = canonical(x, f);
     std::uint32_t n = consof_.find(c, kmershape<W>::hash(c));
-    if (n == kmermap<W>::none) return nothing;
+    if (n == kmermap<W>::none || removed_[n]) return nothing;
     return (n << 1) | (f ? 1u : 0u);
   }
 
@@ -233,6 +238,7 @@ class engine {
     sr.splitparameter = job_.splitparameter;
     sr.idealerrorfraction = job_.idealerrorfraction;
     sr.idealnumber = coveragepeak(counts);
+    peak_ = sr.idealnumber;
     sr.consensusfloor = sr.idealnumber;
     nodesplitter<W> splitter(shape_, sr);
 
@@ -266,8 +272,10 @@ class engine {
                            inserted);
         if (inserted) {
           cons_.push_back(c);
+          count_.push_back(0);
         }
         std::uint32_t node = nid;
+        count_[node] += pc.weight;
         for (const auto& m : pc.members) {
           std::uint32_t x = m.tag >> 1;
           std::uint32_t flip = (m.tag & 1) ^ (kf ? 1u : 0u);
@@ -290,8 +298,17 @@ class engine {
     palindrome_.assign(n, 0);
     outmask_.assign(n, 0);
     inmask_.assign(n, 0);
-    // Neighbour masks: the eight texts one letter away at either end, looked
-    // up a batch of nodes at a time.
+    removed_.assign(cons_.size(), 0);
+    computemasks();
+  }
+
+  // Neighbour masks: the eight texts one letter away at either end, looked
+  // up a batch of nodes at a time.
+  void computemasks() {
+    const std::size_t n = cons_.size();
+    palindrome_.assign(n, 0);
+    outmask_.assign(n, 0);
+    inmask_.assign(n, 0);
     constexpr std::size_t batch = 256, ahead = 32;
     std::vector<kmer<W>> probe(8 * batch);
     std::vector<std::uint64_t> ph(8 * batch);
@@ -316,7 +333,8 @@ class engine {
       for (std::size_t j = 0; j < std::min(m, ahead); ++j) consof_.prefetch(ph[j]);
       for (std::size_t j = 0; j < m; ++j) {
         if (j + ahead < m) consof_.prefetch(ph[j + ahead]);
-        if (consof_.find(probe[j], ph[j]) == kmermap<W>::none) continue;
+        std::uint32_t u = consof_.find(probe[j], ph[j]);
+        if (u == kmermap<W>::none || removed_[u]) continue;
         std::size_t v = v0 + j / 8, b = j % 8;
         if (b < 4)
           outmask_[v] |= static_cast<std::uint8_t>(1u << b);
@@ -372,6 +390,8 @@ class engine {
     npos_.assign(n, 0);
     nflip_.assign(n, 0);
     std::vector<onode> fwd, back;
+    path_.clear();
+    cstart_.clear();
     auto walk = [&](onode start, std::vector<onode>& out) {
       out.clear();
       onode cur = start;
@@ -389,7 +409,7 @@ class engine {
     };
     cstart_.push_back(0);
     for (std::uint32_t v = 0; v < n; ++v) {
-      if (visited[v]) continue;
+      if (visited[v] || removed_[v]) continue;
       visited[v] = 1;
       walk(v << 1, fwd);
       walk((v << 1) | 1, back);
@@ -415,15 +435,55 @@ class engine {
     slotstart_[nc] = s;
     contigslots_ = s;
     offslot_.assign(n, nothing);
-    renumber();
+  }
+
+  // Takes out error tips: short contigs that end in nothing on one side, hang
+  // on a branching end on the other, and whose k-mers are seen far less often
+  // than genomic ones. Their nodes stay nodes, on no contig. Returns whether
+  // any went.
+  bool removetips() {
+    const std::size_t nc = cstart_.size() - 1;
+    const double thin = 0.3 * static_cast<double>(peak_);
+    std::vector<std::uint32_t> gone;
+    for (std::uint32_t c = 0; c < nc; ++c) {
+      std::uint32_t len = cstart_[c + 1] - cstart_[c];
+      if (len >= static_cast<std::uint32_t>(job_.k)) continue;
+      std::uint64_t sum = 0;
+      for (std::uint32_t q = cstart_[c]; q < cstart_[c + 1]; ++q) sum += count_[path_[q] >> 1];
+      if (static_cast<double>(sum) >= thin * len) continue;
+      std::vector<link> pre = sidelinks(c, true), next = sidelinks(c, false);
+      if (pre.empty() == next.empty()) continue;
+      const bool onstart = !pre.empty();
+      const std::vector<link>& attached = onstart ? pre : next;
+      bool branching = true;
+      for (const link& l : attached) {
+        if (l.contig == c) {
+          branching = false;
+          break;
+        }
+        // The side of the neighbour that the tip hangs on.
+        bool neighbourstart = onstart ? !l.flag : l.flag;
+        if (sidelinks(l.contig, neighbourstart).size() < 2) branching = false;
+      }
+      if (branching) gone.push_back(c);
+    }
+    for (std::uint32_t c : gone)
+      for (std::uint32_t q = cstart_[c]; q < cstart_[c + 1]; ++q) removed_[path_[q] >> 1] = 1;
+    if (gone.empty()) return false;
+    computemasks();
+    return true;
   }
 
   // Numbers the nodes in contig order, so that everything the placement of
   // reads touches along a contig lies side by side in memory.
   void renumber() {
     const std::size_t n = cons_.size();
-    std::vector<std::uint32_t> newid(n);
-    for (std::uint32_t q = 0; q < n; ++q) newid[path_[q] >> 1] = q;
+    const std::uint32_t onpath = static_cast<std::uint32_t>(path_.size());
+    std::vector<std::uint32_t> newid(n, nothing);
+    for (std::uint32_t q = 0; q < onpath; ++q) newid[path_[q] >> 1] = q;
+    std::uint32_t next = onpath;
+    for (std::size_t v = 0; v < n; ++v)
+      if (newid[v] == nothing) newid[v] = next++;
     auto permute = [&](auto& v) {
       std::remove_reference_t<decltype(v)> out(v.size());
       for (std::size_t x = 0; x < n; ++x) out[newid[x]] = v[x];
@@ -436,7 +496,9 @@ class engine {
     permute(ncontig_);
     permute(npos_);
     permute(nflip_);
-    for (std::uint32_t q = 0; q < n; ++q) path_[q] = (q << 1) | (path_[q] & 1);
+    permute(count_);
+    permute(removed_);
+    for (std::uint32_t q = 0; q < onpath; ++q) path_[q] = (q << 1) | (path_[q] & 1);
     solid_.remap([&](std::uint32_t v) { return (newid[v >> 1] << 1) | (v & 1); });
     consof_.remap([&](std::uint32_t v) { return newid[v]; });
   }
