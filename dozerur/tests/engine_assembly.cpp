@@ -166,6 +166,30 @@ TEST_F(EngineAssembly, SingleErrorsAreAbsorbedAndStillCounted) {
     EXPECT_EQ(std::labs(r.ends[2 * j + 1] - r.ends[2 * j]), 70 - 25) << "read " << j;
 }
 
+TEST_F(EngineAssembly, ThinErrorTipsLeaveTheContigWhole) {
+  std::mt19937 rng(7);
+  std::string g = randomgenome(rng, 400);
+  auto reads = tile(g, 60, 2);
+  const std::size_t genomic = reads.size();
+  // Three reads that leave the genome after letter 150: a thin branch.
+  std::string tip = g.substr(100, 50) + "CATTGACCAGTTGCA";
+  for (int j = 0; j < 3; ++j) reads.push_back(tip);
+  writereads(reads);
+  result r = run(21, 0);
+  ASSERT_EQ(r.contigs.size(), 1u);
+  EXPECT_TRUE(r.contigs[0] == g || r.contigs[0] == revcomp(g));
+  const long contigslots = static_cast<long>(g.size()) - 21 + 1;
+  // The tip's last k-mer is a node on no contig, with a slot of its own that
+  // all three reads share.
+  for (std::size_t j = genomic; j < reads.size(); ++j) {
+    EXPECT_LT(r.ends[2 * j], contigslots);
+    EXPECT_GE(r.ends[2 * j + 1], contigslots);
+    EXPECT_EQ(r.ends[2 * j + 1], r.ends[2 * genomic + 1]);
+  }
+  EXPECT_EQ(r.weights.size(), static_cast<std::size_t>(contigslots) + 1);
+  EXPECT_EQ(r.weights.back(), 3);
+}
+
 // Links are reciprocal and linked ends overlap by k - 1 letters.
 void checklinks(const result& r, int k) {
   struct lk {
@@ -284,7 +308,9 @@ TEST_F(EngineAssembly, StrandSpecificContigsOwnOneSlotFewerThanTheirKmers) {
   for (std::size_t j = 0; j < reads.size(); ++j) {
     long a = r.ends[2 * j], b = r.ends[2 * j + 1];
     EXPECT_LT(a, static_cast<long>(r.weights.size()));
-    if (b < static_cast<long>(own)) EXPECT_EQ(b - a, 50 - 21);
+    if (b < static_cast<long>(own)) {
+      EXPECT_EQ(b - a, 50 - 21);
+    }
   }
   EXPECT_FALSE(fs::exists(f(5)));
 }
