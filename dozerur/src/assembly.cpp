@@ -573,7 +573,7 @@ class engine {
     std::vector<kmer<W>> fw, rv;
     std::vector<std::uint8_t> ok;
     std::vector<std::uint32_t> node;  // node of each k-mer, or nothing
-    std::vector<std::int32_t> slotnode;
+    std::vector<anchor> anchors;
     const int p = job_.p;
     eachline(job_.reads, [&](std::string_view read) {
       std::int64_t nk = static_cast<std::int64_t>(read.size()) - job_.k + 1;
@@ -598,6 +598,7 @@ class engine {
       }
       anchor cur, first;
       std::int64_t firstj = -1;
+      anchors.clear();
       for (std::int64_t j = 0; j < nk; ++j) {
         if (!ok[j]) continue;
         int dist = 0;
@@ -618,6 +619,7 @@ class engine {
             cur.pos = npos_[v];
             cur.j = j;
             cur.dir = dir;
+            anchors.push_back(cur);
             if (firstj < 0) {
               firstj = j;
               first = cur;
@@ -628,6 +630,24 @@ class engine {
         if (cur.set) {
           std::uint32_t e = expected(cur, j, fw[j], rv[j], dist);
           if (e != nothing && dist <= p) node[j] = e;
+        }
+      }
+      // No k-mer of the read is a repeated one on a contig: look for one
+      // within a single substitution, and place the read from there.
+      if (firstj < 0 && p > 0) {
+        anchor a;
+        std::int64_t at = rescue(fw, rv, ok, nk, a);
+        if (at >= 0) {
+          firstj = at;
+          first = cur = a;
+          anchors.push_back(a);
+          node[at] = path_[cstart_[a.contig] + static_cast<std::uint32_t>(a.pos)] >> 1;
+          for (std::int64_t j = at + 1; j < nk; ++j) {
+            if (!ok[j] || node[j] != nothing) continue;
+            int dist = 0;
+            std::uint32_t e = expected(a, j, fw[j], rv[j], dist);
+            if (e != nothing && dist <= p) node[j] = e;
+          }
         }
       }
       // K-mers before the first anchor: place them by extrapolation.
@@ -645,13 +665,50 @@ class engine {
         else
           ++unplaced_;
       }
-      ends_.push_back(endslot(node[0], first, 0, fw[0], rv[0]));
-      ends_.push_back(endslot(node[nk - 1], cur, nk - 1, fw[nk - 1], rv[nk - 1]));
+      ends_.push_back(endslot(node[0], anchors, true, 0, fw[0], rv[0]));
+      ends_.push_back(endslot(node[nk - 1], anchors, false, nk - 1, fw[nk - 1], rv[nk - 1]));
     });
   }
-  std::uint32_t endslot(std::uint32_t v, const anchor& a, std::int64_t j, const kmer<W>& fw,
-                        const kmer<W>& rv) {
-    if (v == nothing && a.set) {
+  // An anchor for a read none of whose k-mers is a repeated one on a
+  // contig: the first k-mer (trying the read's ends first, then every
+  // quarter k-mer length) one substitution away from such a k-mer.
+  std::int64_t rescue(const std::vector<kmer<W>>& fw, const std::vector<kmer<W>>& rv,
+                      const std::vector<std::uint8_t>& ok, std::int64_t nk, anchor& a) const {
+    std::vector<std::int64_t> tries{0};
+    if (nk > 1) tries.push_back(nk - 1);
+    std::int64_t stride = std::max(1, job_.k / 4);
+    for (std::int64_t j = stride; j < nk - 1; j += stride) tries.push_back(j);
+    const int k = job_.k;
+    for (std::int64_t j : tries) {
+      if (!ok[j]) continue;
+      for (int i = 0; i < k; ++i) {
+        std::uint64_t was = shape_.at(fw[j], i);
+        for (std::uint64_t c = 0; c < 4; ++c) {
+          if (c == was) continue;
+          kmer<W> f = fw[j], r = rv[j];
+          shape_.set(f, i, c);
+          if (rule_.bothstrands) shape_.set(r, k - 1 - i, rule_.partner(c));
+          int dir;
+          std::uint32_t v = lookup(f, r, dir);
+          if (v == nothing || ncontig_[v] == nothing) continue;
+          a.set = true;
+          a.contig = ncontig_[v];
+          a.pos = npos_[v];
+          a.j = j;
+          a.dir = dir;
+          return j;
+        }
+      }
+    }
+    return -1;
+  }
+
+  // Slot of a read end: its own node, or else where the nearest anchor of
+  // the read that reaches it on its contig puts it.
+  std::uint32_t endslot(std::uint32_t v, const std::vector<anchor>& anchors, bool fromstart,
+                        std::int64_t j, const kmer<W>& fw, const kmer<W>& rv) {
+    for (std::size_t x = 0; v == nothing && x < anchors.size(); ++x) {
+      const anchor& a = anchors[fromstart ? x : anchors.size() - 1 - x];
       int dist;
       v = expected(a, j, fw, rv, dist);
     }
