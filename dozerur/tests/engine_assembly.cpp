@@ -166,6 +166,23 @@ TEST_F(EngineAssembly, SingleErrorsAreAbsorbedAndStillCounted) {
     EXPECT_EQ(std::labs(r.ends[2 * j + 1] - r.ends[2 * j]), 70 - 25) << "read " << j;
 }
 
+TEST_F(EngineAssembly, ReadWithAnErrorInEveryKmerIsStillPlaced) {
+  std::mt19937 rng(8);
+  std::string g = randomgenome(rng, 400);
+  auto reads = tile(g, 70, 2);
+  std::string bad = g.substr(150, 70);
+  for (int at : {10, 30, 50}) bad[at] = bad[at] == 'G' ? 'T' : 'G';
+  reads.push_back(revcomp(bad));
+  writereads(reads);
+  result r = run(25, 1);
+  ASSERT_EQ(r.contigs.size(), 1u);
+  const bool forward = r.contigs[0] == g;
+  long a = r.ends[2 * reads.size() - 2], b = r.ends[2 * reads.size() - 1];
+  // The read is the partner strand of the genome's letters 150 to 219.
+  EXPECT_EQ(a, forward ? 150 + 70 - 25 : static_cast<long>(g.size()) - 150 - 70);
+  EXPECT_EQ(std::labs(a - b), 70 - 25);
+}
+
 TEST_F(EngineAssembly, ThinErrorTipsLeaveTheContigWhole) {
   std::mt19937 rng(7);
   std::string g = randomgenome(rng, 400);
