@@ -26,12 +26,21 @@ void openprogresslog(double seconds, double fraction) {
   std::FILE* ff = std::fopen(p.ffname.c_str(), "w+");
   if (!ff)
     throw Error("cannot create the progress log " + p.ffname + ": " + std::strerror(errno));
+  // A console that cannot take "start:" ends the run before the log is in
+  // use; the log, still empty, goes again so that nothing is left behind.
+  auto undo = [&] {
+    std::fclose(ff);
+    std::remove(p.ffname.c_str());
+  };
   try {
     out().print("start:");
-    out().flush();
   } catch (...) {
-    std::fclose(ff);
+    undo();
     throw;
+  }
+  if (!out().flush()) {
+    undo();
+    throw Error("cannot write to standard output");
   }
   out().attachlog(ff, p.ffname);
 }

@@ -256,6 +256,44 @@ TEST_F(StartUp, UnwritableDirectoryIsReportedBeforeStart) {
   EXPECT_EQ(dir_.list("ro"), std::vector<std::string>{"x.fa"});
 }
 
+TEST_F(StartUp, AConsoleThatTakesNoStartLeavesNoLog) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  out().setconsole(full);
+  bool called = false;
+  DriverTable table;
+  table[4] = [&](const Value&, const Value&) { called = true; };
+  int status = lumoromain({"-i1", "a.fa"}, table, hooks_);
+  out().setconsole(stdout);
+  std::fclose(full);
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(errors(), "lumoro: error: cannot write to standard output\n");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.fa", "b.fa"}));
+}
+
+// p_number cannot be set by any word; the clock hook runs after the command
+// line and before the dispatch, which is where a changed value would be read.
+TEST_F(StartUp, APNumberOutsideTheTableRunsNoDriverAndEndsNormally) {
+  for (std::int64_t p : {7, -1}) {
+    hooks_.clock = [p] {
+      params().p_number = p;
+      return 1700000000.25;
+    };
+    std::vector<int> called;
+    DriverTable table;
+    for (int i = 0; i < 7; ++i)
+      table[static_cast<std::size_t>(i)] = [&called, i](const Value&, const Value&) {
+        called.push_back(i);
+      };
+    EXPECT_EQ(runwith({"-i1", "a.fa"}, table), 0) << p;
+    EXPECT_TRUE(called.empty()) << p;
+    EXPECT_EQ(console_, "start:\nend:\n");
+    EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.fa", "b.fa"}));
+    EXPECT_EQ(errors(), "");
+  }
+}
+
 TEST_F(StartUp, DispatchCallsTheRowOfPNumberOnly) {
   std::vector<int> called;
   DriverTable table;
