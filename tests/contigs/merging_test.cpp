@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "contigs/linkingpasses.h"
+#include "contigs/overlaplinking.h"
 #include "contigs/poolfixture.h"
 #include "control/errors.h"
 #include "records/reverse.h"
@@ -200,6 +205,85 @@ TEST_F(MergingTest, NodeContigsMergeAlike) {
   EXPECT_EQ(a->sequence.view(), "ACGTACCGGAT");
   ASSERT_TRUE(a->weight.isreal());
   EXPECT_DOUBLE_EQ(a->weight.asreal(), (2 * 3 + 3 * 4) / 7.0);
+}
+
+// The merge written out step by step, every extend call made, as the rules
+// state it; mergecontig must give the same pool byte for byte (it leaves out
+// calls that can change nothing).
+std::vector<scontig*> referencemerge(const std::vector<scontig*>& pool, std::int64_t d) {
+  std::vector<scontig*> result;
+  for (scontig* c : pool) {
+    if (!c->fresh) continue;
+    for (int side = 0; side < 2; ++side) {
+      auto extend = [&](scontig* current, bool samedirection) {
+        return side == 0 ? c->extendnext(current, samedirection, d)
+                         : c->extendpre(current, samedirection, d);
+      };
+      scontig* current = c;
+      bool samedirection = true;
+      for (auto temp = extend(current, samedirection); temp.has_value();
+           temp = extend(current, samedirection)) {
+        std::tie(current, samedirection) = temp.value();
+        current->fresh = false;
+      }
+    }
+    c->fresh = false;
+    c->weight = c->sum.asreal() /
+                static_cast<double>(static_cast<std::int64_t>(c->sequence.size()) + 1 - params().k_mer);
+    result.push_back(c);
+  }
+  return result;
+}
+
+TEST_F(MergingTest, SameAsEveryExtendCallOnRandomLinkedPools) {
+  std::mt19937 rng(29);
+  setk(6);
+  // Every contig of `all` by its position: order, letters, weight, fresh
+  // flag, node count and both link lists with their flags.
+  auto shape = [](const std::vector<scontig*>& result, const std::vector<scontig*>& all) {
+    auto at = [&](const scontig* c) {
+      return std::to_string(std::find(all.begin(), all.end(), c) - all.begin());
+    };
+    std::string s;
+    for (auto* c : result) s += at(c) + " ";
+    s += "\n";
+    for (auto* c : all) {
+      s += std::string(c->sequence.view()) + " " + std::string(c->reverse.view()) + " " +
+           std::to_string(c->weight) + (c->fresh ? " F" : " -") + " " +
+           std::to_string(c->nodelist->size()) + " pre";
+      for (std::size_t i = 0; i < c->pre.size(); ++i)
+        s += " " + at(c->pre[i]) + (c->predirection[i] ? "+" : "-");
+      s += " next";
+      for (std::size_t i = 0; i < c->next.size(); ++i)
+        s += " " + at(c->next[i]) + (c->nextdirection[i] ? "+" : "-");
+      s += "\n";
+    }
+    return s;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> seqs;
+    const int n = 2 + static_cast<int>(rng() % 16);
+    for (int i = 0; i < n; ++i) {
+      std::string s(6 + rng() % 6, 'A');
+      const std::size_t letters = rng() % 2 ? 2 : 4;
+      for (auto& ch : s) ch = "ACGT"[rng() % letters];
+      seqs.push_back(s);
+    }
+    const std::int64_t distance = 1 + static_cast<std::int64_t>(rng() % 3);
+    const bool reduce = rng() % 2;
+    const std::size_t notfresh = rng() % (n + 1);
+    std::vector<scontig*> pools[2];
+    std::vector<scontig*> results[2];
+    for (int way = 0; way < 2; ++way) {
+      auto& pool = pools[way];
+      for (const auto& s : seqs) pool.push_back(make("c", s));
+      linkcontig(pool, distance);
+      if (reduce) reducelink(pool);
+      if (notfresh < pool.size()) pool[notfresh]->fresh = false;
+      results[way] = way == 0 ? mergecontig(pool, distance) : referencemerge(pool, distance);
+    }
+    ASSERT_EQ(shape(results[0], pools[0]), shape(results[1], pools[1])) << "round " << round;
+  }
 }
 
 }  // namespace
