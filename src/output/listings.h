@@ -30,10 +30,9 @@ void showcontig(const std::vector<scontig*>& contigpool, const std::string& infi
 void showcontig(const std::vector<contig*>& contigpool, const std::string& infile = "");
 
 // Prints `text` to the current output as one item without a line end. An
-// item that does not end with a line end (LF, TAB, VT, FF, CR) leaves a
-// pending blank before the next item of that stream; the output object keeps
-// no such state, so the blank is written at once: the stream then reads as
-// if the next item had been preceded by it.
+// item that does not end with LF, TAB, VT, FF or CR leaves a pending blank on
+// that stream (kept by the output object): the next item printed there is
+// preceded by one blank.
 void printitem(const std::string& text);
 
 }  // namespace lumoro
