@@ -72,6 +72,14 @@ struct Given {
 
 std::string inquotes(const std::string& s) { return "\"" + s + "\""; }
 
+// Whether the value, or every item of it when it is a list, passes `is`.
+bool eachitem(const Value& v, bool (Value::*is)() const) {
+  if (!v.islist()) return (v.*is)();
+  for (const auto& item : v.aslist())
+    if (!(item.*is)()) return false;
+  return true;
+}
+
 // The refusal text for a value the option cannot take, or nothing.
 std::optional<std::string> refusal(const ValueOption& option, const Value& v,
                                    const std::string& word) {
@@ -89,21 +97,11 @@ std::optional<std::string> refusal(const ValueOption& option, const Value& v,
       if (!v.isnumber()) return bad("a number");
       break;
     case Accepts::intorlist:
-      if (v.islist()) {
-        for (const auto& item : v.aslist())
-          if (!item.isint()) return bad("an integer or a list of integers");
-      } else if (!v.isint()) {
-        return bad("an integer or a list of integers");
-      }
+      if (!eachitem(v, &Value::isint)) return bad("an integer or a list of integers");
       break;
     case Accepts::filenames:
       // A word that reads as a number is no file name the file test can take.
-      if (v.islist()) {
-        for (const auto& item : v.aslist())
-          if (!item.istext()) return bad("a file name or a list of file names");
-      } else if (!v.istext()) {
-        return bad("a file name or a list of file names");
-      }
+      if (!eachitem(v, &Value::istext)) return bad("a file name or a list of file names");
       break;
     case Accepts::anytext:
       break;

@@ -61,15 +61,7 @@ class StartUp : public ::testing::Test {
     console_ = capture.text();
     return status;
   }
-  std::string errors() {
-    std::fflush(errors_);
-    std::rewind(errors_);
-    std::string s;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, errors_)) > 0) s.append(buf, n);
-    return s;
-  }
+  std::string errors() { return testing::readall(errors_); }
 
   ScratchDir dir_;
   std::FILE* errors_;

@@ -55,6 +55,19 @@ class ScratchDir {
   std::filesystem::path path_, old_;
 };
 
+// Everything written to a temporary file so far; the position is left at the
+// end, so that later writes append.
+inline std::string readall(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fseek(f, 0, SEEK_END);
+  return s;
+}
+
 // Sends the console of the output object into a temporary file.
 class ConsoleCapture {
  public:
@@ -63,16 +76,7 @@ class ConsoleCapture {
     out().setconsole(stdout);
     std::fclose(file_);
   }
-  std::string text() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string s;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) s.append(buf, n);
-    std::fseek(file_, 0, SEEK_END);
-    return s;
-  }
+  std::string text() { return readall(file_); }
 
  private:
   std::FILE* file_;
