@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <thread>
 
 #include "control/errors.h"
@@ -61,19 +62,31 @@ std::string shellword(std::string_view path) {
   return q + "'";
 }
 
-void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock) {
+void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock,
+                bool* hinted) {
   if (!isregularfile(reads)) return;
-  bool first = true;
+  bool shown = hinted && *hinted;
   while (!isregularfile(marker) && isregularfile(reads)) {
-    if (first) {
+    if (!shown) {
       out().switchoutput();
       out().print("Waiting the preprocessing contig, if you don't want to wait, type:");
       out().print("rm -f " + shellword(reads));
       out().switchoutput();
       out().flush();
-      first = false;
+      shown = true;
+      if (hinted) *hinted = true;
     }
     clock.sleep(60);
+  }
+}
+
+void callcompanion(const std::string& file1, const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Error&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Error("the companion library failed on exchange file " + file1 + ": " + e.what());
   }
 }
 

@@ -36,7 +36,14 @@ std::string shellword(std::string_view path);
 // Waits while `reads` exists and `marker` does not, testing the marker first.
 // The first pass shows the removal hint on the console; every pass sleeps
 // 60 seconds. Nothing is shown when `reads` is missing at the first test.
-void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock);
+// A step that waits more than once (it lost the race to create `reads`)
+// passes `hinted`, so that the hint is shown once per step.
+void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock,
+                bool* hinted = nullptr);
+
+// Runs one call into the companion library. A failure of the library's own
+// becomes an Error that names the exchange file it was given.
+void callcompanion(const std::string& file1, const std::function<void()>& call);
 
 // Whether every named file exists as a regular file (each one is tested).
 bool allexist(const std::vector<std::string>& files);

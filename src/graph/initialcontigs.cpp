@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -47,8 +47,9 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
              const exchangeclock& clock, const std::function<void()>& library) {
   const std::string& reads = files.front();
   const std::string& marker = files.back();
+  bool hinted = false;
   for (;;) {
-    waitforrun(reads, marker, clock);
+    waitforrun(reads, marker, clock, &hinted);
     if (allexist(files)) return true;
     linefile file;
     // A reads file that is there now belongs to a run that left its step
@@ -58,13 +59,7 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
     try {
       file.writeall(readpool);
       out().print("start preprocessingcontigc", realtext(clock.now()));
-      try {
-        library();
-      } catch (const Error&) {
-        throw;
-      } catch (const std::exception& e) {
-        throw Error("the companion library failed on exchange file " + reads + ": " + e.what());
-      }
+      callcompanion(reads, library);
       out().print("end preprocessingcontigc", realtext(clock.now()));
       createmarker(marker);
     } catch (...) {
@@ -99,7 +94,9 @@ std::vector<std::string> readcontiglines(const std::string& path, std::int64_t m
   return lines;
 }
 
-void readslots(const std::string& path, arena<nodeslot>& slots, nodepool_t& nodepool) {
+// The slots of file 3; returns the line of its last item (1 when it has
+// none), where a contig's stretch is found to run past its end.
+std::int64_t readslots(const std::string& path, arena<nodeslot>& slots, nodepool_t& nodepool) {
   numberlistreader r(path);
   std::int64_t w;
   while (r.next(w)) {
@@ -107,6 +104,7 @@ void readslots(const std::string& path, arena<nodeslot>& slots, nodepool_t& node
     s->weight = w;
     nodepool.push_back(s);
   }
+  return std::max<std::int64_t>(r.line(), 1);
 }
 
 void readmates(const std::string& path, const nodepool_t& nodepool, nodepool_t& matepool) {
@@ -127,13 +125,13 @@ void readmates(const std::string& path, const nodepool_t& nodepool, nodepool_t& 
 // k-mer position in the default pipeline (lessslots = k_mer - 1), one fewer
 // in the strand-specific one (lessslots = k_mer).
 void makecontigs(std::vector<std::string>& lines, std::int64_t lessslots, const nodepool_t& nodepool,
-                 const std::string& file2, const std::string& file3, arena<scontig>& contigs,
-                 contigpool_t& contigpool) {
+                 const std::string& file2, const std::string& file3, std::int64_t file3end,
+                 arena<scontig>& contigs, contigpool_t& contigpool) {
   std::size_t tl = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto nl = static_cast<std::size_t>(static_cast<std::int64_t>(lines[i].size()) - lessslots);
     if (tl + nl > nodepool.size())
-      throw Error(malformed(file3, 1,
+      throw Error(malformed(file3, file3end,
                             "its " + std::to_string(nodepool.size()) +
                                 " node weights end inside the slots of the contig on line " +
                                 std::to_string(i + 1) + " of " + file2 + ", which needs slots " +
@@ -175,14 +173,16 @@ void readlinkside(std::string_view indexes, std::string_view flags, const contig
     neighbours.push_back(contigpool[static_cast<std::size_t>(*n)]);
     ++added;
   });
+  // Link i is entry i of both lists. A flag missing would leave a link
+  // without its direction; flags past the last link belong to no link, and
+  // keeping them would pair the links added later with the wrong flags, so
+  // they are dropped.
   std::size_t flagcount = 0;
   cut(flags, [&](std::string_view piece) {
     ++flagcount;
     if (flagcount <= added) directions.push_back(piece == "1");
   });
-  // Link i is entry i of both lists: a flag list of another length would
-  // pair every later link with a wrong flag.
-  if (flagcount != added)
+  if (flagcount < added)
     throw Error(malformed(path, line,
                           "field " + std::to_string(field + 1) + " holds " +
                               std::to_string(flagcount) + " flags for " + std::to_string(added) +
@@ -236,6 +236,22 @@ void checkreuse(const std::vector<std::string>& files, std::size_t items, std::s
               removalhint(files));
 }
 
+// Files 2 to 4 into the three lists: contig i owns the next (its length -
+// `lessslots`) slots, and a contig line needs `minletters` letters to own
+// one. On reuse, the read ends must be those of this run's reads.
+contigset readcontigs(const std::vector<std::string>& files, bool fast, std::size_t reads,
+                      std::int64_t minletters, std::int64_t lessslots, arena<nodeslot>& slots,
+                      arena<scontig>& contigs) {
+  contigset set;
+  auto lines = readcontiglines(files[1], minletters);
+  const std::int64_t file3end = readslots(files[2], slots, set.nodepool);
+  readmates(files[3], set.nodepool, set.matepool);
+  if (fast) checkreuse(files, set.matepool.size(), reads);
+  makecontigs(lines, lessslots, set.nodepool, files[1], files[2], file3end, contigs,
+              set.contigpool);
+  return set;
+}
+
 }  // namespace
 
 std::vector<std::string> contigexchangefiles() {
@@ -255,16 +271,9 @@ contigset preprocessingcontigpc(const ReadPool& readpool, arena<nodeslot>& slots
                  p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3], files[4],
                  currentmode());
   });
-
   const std::int64_t k = params().k_mer;
-  contigset set;
-  auto lines = readcontiglines(files[1], k);
-  readslots(files[2], slots, set.nodepool);
-  readmates(files[3], set.nodepool, set.matepool);
-  if (fast) checkreuse(files, set.matepool.size(), readpool.size());
-  makecontigs(lines, k - 1, set.nodepool, files[1], files[2], contigs, set.contigpool);
+  contigset set = readcontigs(files, fast, readpool.size(), k, k - 1, slots, contigs);
   readlinks(files[4], set.contigpool);
-
   if (fast) {
     out().switchoutput();
     out().print("This type of input had be done, so we could run faster.");
@@ -283,15 +292,8 @@ contigset preprocessingcontigtranspc(const ReadPool& readpool, arena<nodeslot>& 
                       p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3],
                       currentmode());
   });
-
   const std::int64_t k = params().k_mer;
-  contigset set;
-  auto lines = readcontiglines(files[1], k + 1);
-  readslots(files[2], slots, set.nodepool);
-  readmates(files[3], set.nodepool, set.matepool);
-  if (fast) checkreuse(files, set.matepool.size(), readpool.size());
-  makecontigs(lines, k, set.nodepool, files[1], files[2], contigs, set.contigpool);
-
+  contigset set = readcontigs(files, fast, readpool.size(), k + 1, k, slots, contigs);
   if (fast) {
     out().switchoutput();
     out().print("This type of input had be done, so we could run faster.");

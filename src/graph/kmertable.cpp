@@ -50,26 +50,9 @@ kmer* make(read* temp, std::int64_t j, arena<kmer>& kmers) {
   return made;
 }
 
-namespace bothstrands {
-// Files position j of temp: 1 when it made a new record, 0 when the k-mer or
-// its reverse complement already had one.
-int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
-  auto r = reverseat(temp, j, k);
-  if (auto it = dg.find(r); it != dg.end()) {
-    addto(temp, j, it->second);
-    return 0;
-  }
-  auto f = forwardat(temp, j, k);
-  if (auto it = dg.find(f); it != dg.end()) {
-    addto(temp, j, it->second);
-    return 0;
-  }
-  dg.emplace(f, make(temp, j, kmers));
-  return 1;
-}
-}  // namespace bothstrands
-
 namespace onestrand {
+// Files position j of temp under its forward text: 1 when it made a new
+// record, 0 when the k-mer already had one.
 int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
   auto f = forwardat(temp, j, k);
   if (auto it = dg.find(f); it != dg.end()) {
@@ -80,6 +63,19 @@ int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>
   return 1;
 }
 }  // namespace onestrand
+
+namespace bothstrands {
+// As the strand-specific step, but a k-mer whose reverse complement has a
+// record is filed with that record. No key is then the reverse complement of
+// another, so at most one of the two lookups finds one.
+int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
+  if (auto it = dg.find(reverseat(temp, j, k)); it != dg.end()) {
+    addto(temp, j, it->second);
+    return 0;
+  }
+  return onestrand::newdg(dg, temp, j, k, kmers);
+}
+}  // namespace bothstrands
 
 template <class Step>
 std::vector<kmer*> buildtable(const std::vector<read*>& readpool, arena<kmer>& kmers, Step newdg) {

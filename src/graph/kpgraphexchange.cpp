@@ -1,7 +1,7 @@
 #include "graph/kpgraphexchange.h"
 
 #include <chrono>
-#include <exception>
+#include <functional>
 #include <memory>
 
 #include "control/errors.h"
@@ -34,18 +34,10 @@ void writekmers(const std::string& path, const std::vector<kmer*>& kmerpool, Tex
   file.close();
 }
 
-// The library call between its two progress lines; a failure of its own is
-// reported with the file it was given.
-template <class Call>
-void calllibrary(const std::string& file1, Call call) {
+// The library call between its two progress lines.
+void calllibrary(const std::string& file1, const std::function<void()>& call) {
   out().print("start kp graph", realtext(now()));
-  try {
-    call();
-  } catch (const Error&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Error("the companion library failed on exchange file " + file1 + ": " + e.what());
-  }
+  callcompanion(file1, call);
   out().print("end kp graph", realtext(now()));
 }
 
@@ -54,11 +46,14 @@ struct numbered {
   std::int64_t line;
 };
 
-std::vector<numbered> readnumbers(const std::string& path) {
+// The items of a number list, at most `limit` of them: the pieces after
+// those that are used are neither read as numbers nor kept.
+std::vector<numbered> readnumbers(const std::string& path,
+                                  std::size_t limit = static_cast<std::size_t>(-1)) {
   numberlistreader r(path);
   std::vector<numbered> items;
   std::int64_t v;
-  while (r.next(v)) items.push_back({v, r.line()});
+  while (items.size() < limit && r.next(v)) items.push_back({v, r.line()});
   return items;
 }
 
@@ -108,11 +103,11 @@ std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node
     with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2], files[3],
                  currentmode());
   });
-  const auto order = readnumbers(files[1]);
-  const auto flags = readnumbers(files[2]);
+  const std::size_t n = kmerpool.size();
+  const auto order = readnumbers(files[1], n);
+  const auto flags = readnumbers(files[2], n);
   const auto bounds = readnumbers(files[3]);
 
-  const std::size_t n = kmerpool.size();
   if (order.size() < n)
     throw Error(malformed(files[1], order.empty() ? 1 : order.back().line,
                           "the order list holds " + std::to_string(order.size()) + " entries for " +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,19 @@ TEST_F(ExchangeNames, WaitShowsTheHintOnceAndEndsWhenTheMarkerAppears) {
   EXPECT_EQ(console(), "Waiting the preprocessing contig, if you don't want to wait, type:\nrm -f " +
                            path("f1") + "\n");
   EXPECT_EQ(log(), "");
+}
+
+TEST_F(ExchangeNames, HintIsShownOncePerStepThatWaitsAgain) {
+  // A step that loses the race to create the reads file waits a second time.
+  bool hinted = false;
+  for (int round = 0; round < 2; ++round) {
+    writefile(path("f1"), "");
+    exchangeclock clock{[&](int) { std::filesystem::remove(path("f1")); }, [] { return 0.0; }};
+    waitforrun(path("f1"), path("f6"), clock, &hinted);
+    EXPECT_TRUE(hinted);
+  }
+  EXPECT_EQ(console(), "Waiting the preprocessing contig, if you don't want to wait, type:\nrm -f " +
+                           path("f1") + "\n");
 }
 
 TEST_F(ExchangeNames, NoWaitWithoutTheReadsFile) {

@@ -299,6 +299,20 @@ TEST_F(InitialContigs, ParsingEdgeCasesOfLinks) {
   EXPECT_EQ(c0->nextdirection, flaglist{false});
 }
 
+TEST_F(InitialContigs, FlagsPastTheLastLinkAreDropped) {
+  // An index list whose last item lacks its comma loses it, and the flags
+  // then outnumber the links: each link keeps its own flag, and no flag is
+  // left over to pair with a link added later.
+  Canned c{"ACGT\nACGT\n", "1,2,", "0,1,", "1,\t0,1,1,\t0,1\t1,1,\n\t\t\n"};
+  auto set = run(ReadPool{"ACGT"}, fake(c));
+  auto* c0 = set.contigpool.at(0);
+  auto* c1 = set.contigpool.at(1);
+  EXPECT_EQ(c0->pre, std::vector<scontig*>{c1});
+  EXPECT_EQ(c0->predirection, flaglist{false});
+  EXPECT_EQ(c0->next, std::vector<scontig*>{c0});
+  EXPECT_EQ(c0->nextdirection, flaglist{true});
+}
+
 TEST_F(InitialContigs, MalformedFilesNameTheFileAndLine) {
   struct Case {
     const char* name;
@@ -312,8 +326,9 @@ TEST_F(InitialContigs, MalformedFilesNameTheFileAndLine) {
       {"negative read end", {"ACGTT\n", "1,2,", "0,\n-1,", "\t\t\n"}, 4, "line 2"},
       {"letter without complement", {"ACGTT\nACXT\n", "1,2,3,", "0,0,", "\t\t\n"}, 2, "line 2"},
       {"contig shorter than k_mer", {"ACGTT\nACG\n", "1,2,3,", "0,0,", "\t\t\n"}, 2, "line 2"},
-      {"weights end inside a contig", {"ACGTT\nACGTTA\n", "1,2,3,4,", "0,0,", ""}, 3, "line 1"},
-      {"weights end before a contig", {"ACGTT\nACGT\n", "1,2,", "0,0,", ""}, 3, "line 1"},
+      // The line where file 3 ends.
+      {"weights end inside a contig", {"ACGTT\nACGTTA\n", "1,2,\n3,4,", "0,0,", ""}, 3, "line 2"},
+      {"weights end before a contig", {"ACGTT\nACGT\n", "1,\n2,\n", "0,0,", ""}, 3, "line 2"},
       {"links line of two fields", {"ACGTT\n", "1,2,", "0,0,", "\t\n"}, 5, "line 1"},
       {"successors without flags", {"ACGTT\n", "1,2,", "0,0,", "\t\t0,\n"}, 5, "line 1"},
       {"link to a contig not there", {"ACGTT\n", "1,2,", "0,0,", "\t\t\n\t\t1,\t1,\n"}, 5, "line 2"},
@@ -321,7 +336,7 @@ TEST_F(InitialContigs, MalformedFilesNameTheFileAndLine) {
       {"link index not a number", {"ACGTT\n", "1,2,", "0,0,", "\t\ta,\t1,\n"}, 5, "line 1"},
       {"links beyond the last contig", {"ACGTT\n", "1,2,", "0,0,", "\t\t\n0,\t1,\t\t\n"}, 5, "line 2"},
       {"fewer flags than links", {"ACGTT\n", "1,2,", "0,0,", "\t\t0,0,\t1,\n"}, 5, "line 1"},
-      {"more flags than links", {"ACGTT\n", "1,2,", "0,0,", "0,\t1,1,\t\t\n"}, 5, "line 1"},
+      {"no flag for a link", {"ACGTT\n", "1,2,", "0,0,", "0,\t\t\t\n"}, 5, "line 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

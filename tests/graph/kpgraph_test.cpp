@@ -130,6 +130,17 @@ TEST_F(KpGraphExchange, BoundsOutsideThePool) {
   }
 }
 
+TEST_F(KpGraphExchange, OrderAndFlagsPastTheTableAreNotRead) {
+  // Only the first n entries are used, so what follows them is not taken
+  // as a number at all.
+  auto kp = pool({"AAAC", "CCCA"});
+  auto got = builddozerurpc(kp, nodes, fake("1,0,7,x,", "0,1,y,", "0,2,"));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(*got[0]->kmerlist, (kmerlist_t{kp[1], kp[0]}));
+  EXPECT_EQ(kp[1]->direction, 0);
+  EXPECT_EQ(kp[0]->direction, 1);
+}
+
 TEST_F(KpGraphExchange, EmptyTableStillCallsTheLibrary) {
   auto got = builddozerurpc({}, nodes, fake("5,", "1,", "0,"));
   EXPECT_EQ(calls, 1);
