@@ -102,6 +102,16 @@ std::optional<std::pair<C*, bool>> extendside(C& c, C* current, bool samedirecti
   for (std::size_t i = 0; i < side.size() && i < sideflags.size(); ++i) {
     C* x = side[i];
     const bool g = sideflags[i];
+    if (x == current && current != &c) {
+      // The absorbed partner linked to itself on the side C took over. With
+      // reciprocal links that can only be a hairpin (that end joined to
+      // itself reverse-complemented), the one link that is its own back
+      // link: it is now C's end joined to itself. Its flag was negated with
+      // the rest when the partner came in reversed; a hairpin's is false.
+      side[i] = &c;
+      sideflags[i] = false;
+      continue;
+    }
     auto& xl = Next ? (g ? x->pre : x->next) : (g ? x->next : x->pre);
     auto& xf = Next ? (g ? x->predirection : x->nextdirection)
                     : (g ? x->nextdirection : x->predirection);

@@ -93,7 +93,9 @@ TEST_F(ExtensionTest, WorkedJoinsOfOnePartner) {
     EXPECT_EQ(side[0], far);
     EXPECT_FALSE(flags[0]);
     // A reversed partner is turned about.
-    if (!k.flag) EXPECT_EQ(p->sequence, getreverse(k.partner));
+    if (!k.flag) {
+      EXPECT_EQ(p->sequence, getreverse(k.partner));
+    }
     // The handover call re-points far's back link to C.
     auto none = k.atnext ? c->extendnext(p, k.flag, 1) : c->extendpre(p, k.flag, 1);
     EXPECT_FALSE(none.has_value());
@@ -221,6 +223,48 @@ TEST_F(ExtensionTest, EndsOfAChain) {
   stale->fresh = false;
   linknext(b, stale, true);
   EXPECT_TRUE(b->extendnext(b, true, 1).has_value());
+}
+
+// A partner whose far end is joined to itself reverse-complemented (a
+// hairpin, its own back link) is absorbed once, and C's end then joins
+// itself: no link is left to the absorbed partner.
+TEST_F(ExtensionTest, HairpinBeyondThePartnerBecomesCsOwn) {
+  for (bool atnext : {true, false}) {
+    for (bool f : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "next " << atnext << " flag " << f);
+      scontig* c = make("ACGTA");
+      const char* partner = atnext ? (f ? "TAGG" : "CCTA") : (f ? "TTAC" : "GTAA");
+      scontig* p = make(partner);
+      scontig* other = make("GGGGG");  // C's other side is left alone
+      if (atnext) {
+        linknext(c, p, f);
+        linkpre(c, other, true);
+      } else {
+        linkpre(c, p, f);
+        linknext(c, other, true);
+      }
+      // P's far end: its end when entered as stored on C's end side or
+      // reversed on the start side, else its start.
+      const bool farisnext = atnext == f;
+      (farisnext ? p->next : p->pre).push_back(p);
+      (farisnext ? p->nextdirection : p->predirection).push_back(false);
+      scontig* current = c;
+      bool same = true;
+      int joins = 0;
+      while (auto r = atnext ? c->extendnext(current, same, 1) : c->extendpre(current, same, 1)) {
+        current = r->first;
+        same = r->second;
+        ++joins;
+      }
+      EXPECT_EQ(joins, 1);
+      EXPECT_EQ(c->sequence, atnext ? "ACGTAGG" : "TTACGTA");
+      const auto& side = atnext ? c->next : c->pre;
+      const auto& flags = atnext ? c->nextdirection : c->predirection;
+      EXPECT_EQ(side, (std::vector<scontig*>{c}));
+      EXPECT_EQ(flags, (flaglist{false}));
+      EXPECT_TRUE(reciprocal(c));
+    }
+  }
 }
 
 TEST_F(ExtensionTest, MergeChainOfThree) {
@@ -354,7 +398,9 @@ TEST_F(ExtensionTest, RandomChainsRebuildTheGenome) {
     EXPECT_TRUE(reciprocal(left));
     EXPECT_TRUE(reciprocal(right));
     for (scontig* o : cs)
-      if (o != c) EXPECT_FALSE(o->fresh);
+      if (o != c) {
+        EXPECT_FALSE(o->fresh);
+      }
   }
 }
 
@@ -406,7 +452,9 @@ TEST_F(ExtensionTest, NodeContigGapsAreNewEmptyNodes) {
         EXPECT_EQ(got, want[i]);
       }
     }
-    if (gapnodes.size() == 2) EXPECT_NE(gapnodes[0], gapnodes[1]);
+    if (gapnodes.size() == 2) {
+      EXPECT_NE(gapnodes[0], gapnodes[1]);
+    }
   }
 }
 
