@@ -30,10 +30,6 @@ void qualitylines(LineReader& f, Format form, std::uint64_t record) {
   if (!f.skip()) cutshort(f, record, "quality line");
 }
 
-// The header guard: a header needs at least two characters before its line
-// end; the end of the file, a blank line or a lone sign end the reading.
-bool headerholds(bool have, std::string_view header) { return have && header.size() >= 2; }
-
 bool longenough(std::string_view read) {
   return static_cast<std::int64_t>(read.size()) > params().k_mer;
 }
@@ -53,7 +49,7 @@ ReadPool readone(const std::string& infile, std::int64_t i_n, std::int64_t t_n, 
     qualitylines(f, form, record);
     have = f.next(header);
   }
-  if (count < i_n) printexhausted(infile, count, false);
+  if (count < i_n) printexhausted(infile, count);
   pool.shrink_to_fit();
   return pool;
 }
@@ -97,16 +93,7 @@ ReadPool readtwo(const std::string& infile1, const std::string& infile2, std::in
     holds1 = headerholds(have1, header1);
     holds2 = headerholds(have2, header2);
   }
-  if (count < i_n) {
-    printexhausted(infile1 + " and " + infile2, count, true);
-    if (holds1 != holds2) {
-      if (holds1) {
-        printendedfirst(infile2, infile1);
-      } else {
-        printendedfirst(infile1, infile2);
-      }
-    }
-  }
+  printpairend(infile1, infile2, count, i_n, holds1, holds2);
   pool.shrink_to_fit();
   return pool;
 }

@@ -25,8 +25,6 @@ bool firstheader(LineReader& f, std::string_view& header) {
   return f.next(header);
 }
 
-bool headerholds(bool have, std::string_view header) { return have && header.size() >= 2; }
-
 // A colour line as the reader takes it; the end of the file gives the empty one.
 std::string_view colourline(LineReader& f) {
   std::string_view s;
@@ -101,7 +99,7 @@ ReadPool readfullcsfafile(const std::string& infile, std::int64_t i_n, std::int6
     }
     have = f.next(header);
   }
-  if (count < i_n) printexhausted(infile, count, false);
+  if (count < i_n) printexhausted(infile, count);
   pool.shrink_to_fit();
   return pool;
 }
@@ -175,16 +173,7 @@ ReadPool readfullcsfapair(const std::string& infile1, const std::string& infile2
     holds1 = headerholds(have1, header1);
     holds2 = headerholds(have2, header2);
   }
-  if (count < i_n) {
-    printexhausted(infile1 + " and " + infile2, count, true);
-    if (holds1 != holds2) {
-      if (holds1) {
-        printendedfirst(infile2, infile1);
-      } else {
-        printendedfirst(infile1, infile2);
-      }
-    }
-  }
+  printpairend(infile1, infile2, count, i_n, holds1, holds2);
   pool.shrink_to_fit();
   return pool;
 }

@@ -8,8 +8,6 @@ namespace lumoro {
 
 namespace {
 
-bool headerholds(bool have, std::string_view header) { return have && header.size() >= 2; }
-
 bool issequenceline(bool have, std::string_view line) {
   return have && !line.empty() && line.front() != '>';
 }
@@ -85,7 +83,7 @@ std::vector<weightedread> readfawfile(const std::string& infile, std::int64_t i_
     }
     have = f.next(header);
   }
-  if (count < i_n) printexhausted(infile, count, false);
+  if (count < i_n) printexhausted(infile, count);
   return result;
 }
 

@@ -59,6 +59,15 @@ ReadPool readlibrary(const std::string& infile1, const std::string& infile2, std
   throw RunStop("file format can not read:" + infile1);
 }
 
+// One record per text, in order.
+template <typename T, typename Texts>
+std::vector<T*> makerecords(arena<T>& owner, const Texts& texts) {
+  std::vector<T*> records;
+  records.reserve(texts.size());
+  for (const auto& r : texts) records.push_back(owner.make(std::string(r)));
+  return records;
+}
+
 }  // namespace
 
 void checkreadspaces(const Value& infile1, const Value& infile2) {
@@ -117,11 +126,7 @@ std::vector<read*> inputread(arena<read>& owner, const Value& infile1, const Val
 
 std::vector<sread*> inputsread(arena<sread>& owner, const Value& infile1, const Value& infile2,
                                std::int64_t i_n, std::int64_t t_n) {
-  const ReadPool pool = inputreadlist(infile1, infile2, i_n, t_n);
-  std::vector<sread*> records;
-  records.reserve(pool.size());
-  for (std::string_view r : pool) records.push_back(owner.make(std::string(r)));
-  return records;
+  return makerecords(owner, inputreadlist(infile1, infile2, i_n, t_n));
 }
 
 std::vector<read*> inputsingleread(arena<read>& owner, const Value& infile1, std::int64_t i_n,
@@ -130,17 +135,11 @@ std::vector<read*> inputsingleread(arena<read>& owner, const Value& infile1, std
 }
 
 std::vector<read*> createread(arena<read>& owner, const ReadPool& readlist) {
-  std::vector<read*> records;
-  records.reserve(readlist.size());
-  for (std::string_view r : readlist) records.push_back(owner.make(std::string(r)));
-  return records;
+  return makerecords(owner, readlist);
 }
 
 std::vector<read*> createread(arena<read>& owner, const std::vector<std::string>& readlist) {
-  std::vector<read*> records;
-  records.reserve(readlist.size());
-  for (const std::string& r : readlist) records.push_back(owner.make(r));
-  return records;
+  return makerecords(owner, readlist);
 }
 
 void setsolexardna() {

@@ -47,12 +47,18 @@ std::optional<std::int64_t> parsewhole(std::string_view s) {
   return v;
 }
 
-void printexhausted(const std::string& name, std::int64_t count, bool pairs) {
-  out().write(name + " exhausted! only " + std::to_string(count) +
-              (pairs ? " pair reads are read.\n" : " reads are read.\n"));
+void printexhausted(const std::string& name, std::int64_t count) {
+  out().write(name + " exhausted! only " + std::to_string(count) + " reads are read.\n");
 }
 
-void printendedfirst(const std::string& ended, const std::string& other) {
+void printpairend(const std::string& infile1, const std::string& infile2, std::int64_t count,
+                  std::int64_t i_n, bool holds1, bool holds2) {
+  if (count >= i_n) return;
+  out().write(infile1 + " and " + infile2 + " exhausted! only " + std::to_string(count) +
+              " pair reads are read.\n");
+  if (holds1 == holds2) return;
+  const std::string& ended = holds1 ? infile2 : infile1;
+  const std::string& other = holds1 ? infile1 : infile2;
   out().write(ended + " ended before " + other + "; the rest of " + other + " is not read.\n");
 }
 

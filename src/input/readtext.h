@@ -47,13 +47,20 @@ void uppercase(std::string& s);
 // No value for anything else, or for a number outside 64 bits.
 std::optional<std::int64_t> parsewhole(std::string_view s);
 
-// "<name> exhausted! only <count> reads are read." (or "pair reads" for a
-// pair) on the current output.
-void printexhausted(const std::string& name, std::int64_t count, bool pairs);
+// The header guard: a header needs at least two characters before its line
+// end; the end of the file, a blank line or a lone sign end the reading.
+inline bool headerholds(bool have, std::string_view header) { return have && header.size() >= 2; }
 
-// For a pair whose reading stopped at the end of one file while the other
-// went on: "<ended> ended before <other>; the rest of <other> is not read."
-void printendedfirst(const std::string& ended, const std::string& other);
+// "<name> exhausted! only <count> reads are read." on the current output.
+void printexhausted(const std::string& name, std::int64_t count);
+
+// The end of a pair reading with `count` pairs kept: when fewer than `i_n`,
+// "<infile1> and <infile2> exhausted! only <count> pair reads are read.",
+// and, when one file still held a header (`holds1`, `holds2`), which file
+// ended first: "<ended> ended before <other>; the rest of <other> is not
+// read."
+void printpairend(const std::string& infile1, const std::string& infile2, std::int64_t count,
+                  std::int64_t i_n, bool holds1, bool holds2);
 
 // A trim below 0 cannot be cut; an Error naming the value.
 void checktrim(std::int64_t trim, const char* name);

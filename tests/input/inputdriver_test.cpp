@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "control/errors.h"
+#include "input/basereaders.h"
+#include "input/colourreaders.h"
+#include "input/fastareaders.h"
 #include "inputtesting.h"
 
 namespace lumoro {
@@ -150,6 +153,36 @@ TEST_F(InputDriver, ReadRecordsFollowTheTableOfTheirFile) {
   EXPECT_EQ(made[0]->reverse, "GTT");
   EXPECT_EQ(createread(reads, ReadPool{"AC"})[0]->reverse, "GT");
   EXPECT_TRUE(createread(reads, Strings{}).empty());
+}
+
+// Calls that leave the limit and the trim out take the values bound at
+// start-up, not the parameters as they stand at the call.
+TEST_F(InputDriver, LeftOutLimitAndTrimAreTheBoundValues) {
+  params().reader_i_n = 1;
+  params().reader_t_n = 1;
+  params().i_number = 100;
+  params().t_number = 0;
+  const std::string fa = file("a.fa", kFasta);
+  const std::string fq = file("a.fq", kFastq);
+  const std::string cs = file("a.csfa", kColour);
+  const Strings base = {"ACGT"};
+  EXPECT_EQ(strings(readfafile(fa)), base);
+  EXPECT_EQ(strings(readfqfile(fq)), base);
+  EXPECT_EQ(strings(readfapair(fa, fa)), (Strings{"ACGT", "ACGT"}));
+  EXPECT_EQ(strings(readfqpair(fq, fq)), (Strings{"ACGT", "ACGT"}));
+  EXPECT_EQ(strings(inputreadlist(fq)), base);
+  EXPECT_EQ(strings(readfullcsfafile(cs)), (Strings{"T01"}));
+  EXPECT_EQ(strings(readfullcsfapair(cs, cs)), (Strings{"T01", "T01"}));
+  EXPECT_EQ(strings(readcsfafile(cs)), (Strings{"C"}));
+  EXPECT_EQ(strings(readcsfapair(cs, cs)), (Strings{"C", "C"}));
+  arena<read> reads;
+  EXPECT_EQ(inputread(reads, fa).size(), 1u);
+  EXPECT_EQ(inputsingleread(reads, fa).size(), 1u);
+  arena<sread> slim;
+  EXPECT_EQ(inputsread(slim, fa).size(), 1u);
+  EXPECT_EQ(readfawfile(file("w.fa", ">a 1\nAC\n>b 2\nGG\n")).size(), 1u);
+  // Every reader stopped at its limit: no exhausted line.
+  EXPECT_EQ(log(), "");
 }
 
 TEST_F(InputDriver, InputFileTag) {
