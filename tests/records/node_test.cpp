@@ -131,6 +131,8 @@ struct SplitCase {
   char letter;
   std::int64_t weight;
   const char* sequence;  // "" : unchanged
+  Value sp = Value();           // none: the default
+  Value idealnumber = Value();  // none: the default
 };
 
 TEST_F(NodeTest, FindsplitTable) {
@@ -151,12 +153,25 @@ TEST_F(NodeTest, FindsplitTable) {
       {"ratio clause beats split parameter", 3, {{"AAA", 45}, {"AAA", 50}, {"ACA", 5}}, dflt, 1, 'C', 100, "AAA"},
       {"lower position wins", 3, {{"AAA", 50}, {"ACA", 40}, {"TAA", 5}}, dflt, 0, 'T', 95, "AAA"},
       {"A tried before C at one position", 3, {{"GAA", 50}, {"CAA", 20}, {"AAA", 20}}, dflt, 0, 'A', 90, "GAA"},
+      {"a letter of count 0 never splits", 3, {{"CGG", 2}, {"CGG", 1}, {"GGG", 2}}, dflt, 0, 'G', 5, "CGG"},
+      // 90 x 0.7 is just below 63 in doubles: the threshold truncates to 62.
+      {"profile, real product truncated", 3, {{"AAA", 45}, {"AAA", 45}, {"CAA", 62}}, dflt, 0, 'C', 152, "AAA",
+       Value(0.7), Value(100)},
+      {"profile, one below the threshold", 3, {{"AAA", 45}, {"AAA", 45}, {"CAA", 61}}, dflt, -1, 'N', 151, "AAA",
+       Value(0.7), Value(100)},
+      {"two, real product truncated", 3, {{"AAA", 90}, {"CAA", 62}}, dflt, 0, 'C', 152, "", Value(0.7), Value(100)},
+      {"two, one below the threshold", 3, {{"CAA", 61}, {"AAA", 90}}, dflt, -1, 'N', 151, "AAA", Value(0.7),
+       Value(100)},
+      {"integer split parameter 0: any count splits", 3, {{"AAA", 9}, {"CAA", 1}, {"AAA", 9}}, dflt, 0, 'C', 19,
+       "AAA", Value(0), Value(15)},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);
     params().reset();
     setk(c.k);
     if (!c.ief.isnone()) params().idealerrorfraction = c.ief;
+    if (!c.sp.isnone()) params().splitparameter = c.sp;
+    if (!c.idealnumber.isnone()) params().idealnumber = c.idealnumber;
     node* n = nodeof(c.kmers);
     n->sequence = "before";
     const auto [pos, letter] = n->findsplit();
