@@ -21,23 +21,29 @@ contig::contig(std::shared_ptr<nodelist_t> nodes, std::string multisequence)
   reverse = getreverse();
 }
 
-contig::contig(node* n) : sequence(n->sequence) {
-  const std::int64_t positions = static_cast<std::int64_t>(n->sequence.size()) + 1 - params().k_mer;
-  sum = Value(static_cast<long long>(n->weight * positions));
-  weight = Value(static_cast<long long>(n->weight));
-  nodelist = std::make_shared<nodelist_t>(nodelist_t{noderef(n)});
-  reverse = getreverse();
+namespace {
+const std::string& nodesequence(const node* n) { return n->sequence; }
+const std::string& nodesequence(const snode* n) {
+  if (!n->sequence) throw Error("sequence node without a sequence cannot make a contig");
+  return *n->sequence;
 }
 
-contig::contig(snode* n) {
-  if (!n->sequence) throw Error("sequence node without a sequence cannot make a contig");
-  sequence = *n->sequence;
-  const std::int64_t positions = static_cast<std::int64_t>(n->sequence->size()) + 1 - params().k_mer;
-  sum = Value(static_cast<long long>(n->weight * positions));
-  weight = Value(static_cast<long long>(n->weight));
-  nodelist = std::make_shared<nodelist_t>(nodelist_t{noderef(n)});
-  reverse = getreverse();
+// Single-node form: the node's sequence, its weight times its k-mer
+// positions (not clamped) as sum, its weight as it is as weight.
+template <class N>
+void fromnode(contig& c, N* n) {
+  c.sequence = nodesequence(n);
+  const std::int64_t positions = static_cast<std::int64_t>(c.sequence.size()) + 1 - params().k_mer;
+  c.sum = Value(static_cast<long long>(n->weight * positions));
+  c.weight = Value(static_cast<long long>(n->weight));
+  c.nodelist = std::make_shared<nodelist_t>(nodelist_t{noderef(n)});
+  c.reverse = c.getreverse();
 }
+}  // namespace
+
+contig::contig(node* n) { fromnode(*this, n); }
+
+contig::contig(snode* n) { fromnode(*this, n); }
 
 std::string contig::getreverse() const { return lumoro::getreverse(sequence); }
 
