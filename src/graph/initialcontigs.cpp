@@ -73,6 +73,15 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
   }
 }
 
+// A letter as an error message can show it: a carriage return or another
+// control byte printed raw would garble the message on a terminal.
+std::string shownletter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x20 && u < 0x7f) return std::string("letter '") + c + "'";
+  static const char hex[] = "0123456789abcdef";
+  return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+}
+
 // Contig lines of file 2 with their checks: letters of the complement table
 // and at least `minletters` letters, so that every contig owns a slot.
 std::vector<std::string> readcontiglines(const std::string& path, std::int64_t minletters) {
@@ -83,8 +92,7 @@ std::vector<std::string> readcontiglines(const std::string& path, std::int64_t m
   while (r.next(line)) {
     for (char c : line)
       if (rdna[static_cast<unsigned char>(c)] == 0)
-        throw Error(malformed(path, r.line(),
-                              std::string("letter '") + c + "' has no complement"));
+        throw Error(malformed(path, r.line(), shownletter(c) + " has no complement"));
     if (static_cast<std::int64_t>(line.size()) < minletters)
       throw Error(malformed(path, r.line(),
                             "contig of " + std::to_string(line.size()) + " letters is shorter than " +

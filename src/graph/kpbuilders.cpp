@@ -60,6 +60,7 @@ struct cursorindex {
   std::unordered_map<std::string, std::int64_t> dg;
   std::vector<std::int64_t> dga;
   std::vector<std::int64_t> seedpool;  // scratch: the live entries of one bucket
+  std::vector<char> keep;              // scratch: which of them stay
 
   template <class Keys>
   void build(const std::vector<kmer*>& kmerpool, Keys keysof) {
@@ -86,7 +87,7 @@ struct cursorindex {
     const auto end = static_cast<std::size_t>(dga[static_cast<std::size_t>(o)]);
     seedpool.assign(dga.begin() + static_cast<std::ptrdiff_t>(first),
                     dga.begin() + static_cast<std::ptrdiff_t>(end));
-    std::vector<char> keep(seedpool.size(), 0);
+    keep.assign(seedpool.size(), 0);
     std::size_t kept = 0;
     for (std::size_t j = seedpool.size(); j-- > 0;) {
       kmer* t = kmerpool[static_cast<std::size_t>(seedpool[j])];

@@ -325,6 +325,7 @@ TEST_F(InitialContigs, MalformedFilesNameTheFileAndLine) {
       {"read end past the slots", {"ACGTT\n", "1,2,", "0,2,", "\t\t\n"}, 4, "line 1"},
       {"negative read end", {"ACGTT\n", "1,2,", "0,\n-1,", "\t\t\n"}, 4, "line 2"},
       {"letter without complement", {"ACGTT\nACXT\n", "1,2,3,", "0,0,", "\t\t\n"}, 2, "line 2"},
+      {"line ended by CR LF", {"ACGTT\r\n", "1,2,", "0,0,", "\t\t\n"}, 2, "line 1: byte 0x0d"},
       {"contig shorter than k_mer", {"ACGTT\nACG\n", "1,2,3,", "0,0,", "\t\t\n"}, 2, "line 2"},
       // The line where file 3 ends.
       {"weights end inside a contig", {"ACGTT\nACGTTA\n", "1,2,\n3,4,", "0,0,", ""}, 3, "line 2"},

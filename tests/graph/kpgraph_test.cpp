@@ -243,8 +243,12 @@ TEST_F(KpBuilders, MemberOrderFollowsBucketsAndScans) {
       // second met in the reverse scan of the first.
       {"reverse complement", {"AAACCC", "GGGTTT"}, {{"AAACCC", "-GGGTTT"}}},
       // W joins X reversed; V, one letter from W and two from X's reverse
-      // complement, is met in W's forward scan and inherits false.
-      {"false propagates", {"AAACCC", "GGGTTA", "GGCTTA"}, {{"AAACCC", "-GGGTTA", "-GGCTTA"}}},
+      // complement, is met in W's forward scan and inherits false; U, whose
+      // reverse complement is one letter from W, is met in W's reverse scan
+      // and gets true.
+      {"false propagates",
+       {"AAACCC", "GGGTTA", "GGCTTA", "TAACCG"},
+       {{"AAACCC", "-GGGTTA", "-GGCTTA", "TAACCG"}}},
       // ACGCGT is its own reverse complement: placed once.
       {"palindrome", {"ACGCGT", "ACGCGA"}, {{"ACGCGT", "ACGCGA"}}},
   };
@@ -256,6 +260,18 @@ TEST_F(KpBuilders, MemberOrderFollowsBucketsAndScans) {
       EXPECT_EQ(shape(got), c.nodes);
       for (kmer* k : kp) EXPECT_FALSE(k->fresh);
     }
+  }
+}
+
+TEST_F(KpBuilders, ReverseComplementWithinPmerJoinsInTheSameOrientation) {
+  // ACGCGA and its reverse complement TCGCGT differ in two letters: the
+  // second record is met in the first one's forward scan.
+  params().p_mer = 2;
+  params().i_mer = 2;
+  for (const auto& [bname, build] : builders) {
+    SCOPED_TRACE(bname);
+    auto got = build(pool({"ACGCGA", "TCGCGT"}), nodes);
+    EXPECT_EQ(shape(got), (std::vector<std::vector<std::string>>{{"ACGCGA", "TCGCGT"}}));
   }
 }
 
