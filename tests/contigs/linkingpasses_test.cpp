@@ -187,6 +187,28 @@ TEST_F(LinkingPassesTest, ContigsLinkedAtBothSidesAreSetAsideAndComeLast) {
   EXPECT_EQ(nexts(a), "");
 }
 
+TEST_F(LinkingPassesTest, SetAsideContigsComeBackStageByStage) {
+  setk(8);
+  // A is linked at both sides from the start: set aside at stage 2. B's end
+  // is linked to A; at stage 2 (six letters) its start meets the ends of X
+  // and Y, a choice that merges nothing, so B is set aside at stage 3. No
+  // two ends meet at five or seven letters.
+  for (const auto& [distance, expect] :
+       std::vector<std::pair<std::int64_t, std::string>>{{3, "XYAB"}, {2, "BXYA"}}) {
+    names.clear();
+    scontig* b = make("B", "ACCTGAGTTTGCA");
+    scontig* a = make("A", "TGGCCATCGC");
+    scontig* x = make("X", "GTCAGGTACCTGA");
+    scontig* y = make("Y", "CATTCAGACCTGA");
+    linknext(a, a, true);
+    linknext(b, a, true);
+    std::vector<scontig*> pool{b, a, x, y};
+    auto result = multidistancecontig(pool, distance);
+    EXPECT_EQ(order(result), expect) << "distance " << distance;
+    for (auto* c : pool) EXPECT_EQ(pres(c) + nexts(c), "") << names[c];
+  }
+}
+
 TEST_F(LinkingPassesTest, RandomPoolsKeepTheLinkInvariants) {
   // After a pass: links are reciprocal, join contigs of the returned pool
   // only, and every node slot belongs to one returned contig.
