@@ -5,6 +5,8 @@
 #include "pipelines/drivers.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // A process may be started with no words at all, not even its own name.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return lumoro::lumoromain(args, lumoro::pipelinedrivers());
 }

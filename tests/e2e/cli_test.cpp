@@ -49,8 +49,9 @@ class Binary : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  // Runs lumoro with `args` in the scratch directory.
-  Outcome run(const std::vector<std::string>& args) {
+  // Runs lumoro with `args` in the scratch directory; with `noname` the
+  // process gets no words at all, not even the program name.
+  Outcome run(const std::vector<std::string>& args, bool noname = false) {
     fs::path outpath = dir_.parent_path() / (dir_.filename().string() + ".out");
     fs::path errpath = dir_.parent_path() / (dir_.filename().string() + ".err");
     pid_t pid = fork();
@@ -63,7 +64,7 @@ class Binary : public ::testing::Test {
       dup2(e, 2);
       std::vector<char*> argv;
       std::string binary = LUMORO_BINARY;
-      argv.push_back(binary.data());
+      if (!noname) argv.push_back(binary.data());
       std::vector<std::string> copy = args;
       for (auto& a : copy) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -115,6 +116,13 @@ TEST_F(Binary, RefusalsShowTheirLineAndTheShortUsage) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(list(), (std::vector<std::string>{"a.fa", "b.fa", "bad.cfg"}));
   }
+}
+
+TEST_F(Binary, NoWordsAtAllNotEvenTheProgramName) {
+  Outcome r = run({}, true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Please set the input file.\n" + fixture("shortusage.txt"));
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(Binary, HelpAnywhereShowsTheFullHelpOnly) {
