@@ -162,6 +162,10 @@ TEST_F(NodeTest, FindsplitTable) {
       {"two, real product truncated", 3, {{"AAA", 90}, {"CAA", 62}}, dflt, 0, 'C', 152, "", Value(0.7), Value(100)},
       {"two, one below the threshold", 3, {{"CAA", 61}, {"AAA", 90}}, dflt, -1, 'N', 151, "AAA", Value(0.7),
        Value(100)},
+      // A negative error fraction keeps the two-k-mer gate, drops the profile's.
+      {"two, negative error fraction, gated", 3, {{"AGG", 2}, {"CGG", 1}}, Value(-0.1), -1, 'N', 3, "AGG"},
+      {"profile, negative error fraction, no gate", 3, {{"AGG", 2}, {"AGG", 1}, {"CGG", 1}}, Value(-0.1), 0, 'C', 4,
+       "AGG"},
       {"integer split parameter 0: any count splits", 3, {{"AAA", 9}, {"CAA", 1}, {"AAA", 9}}, dflt, 0, 'C', 19,
        "AAA", Value(0), Value(15)},
   };
