@@ -40,7 +40,9 @@ std::unique_ptr<Chain> makechain(std::size_t n, std::mt19937& rng) {
   for (char& ch : c->genome) ch = "ACGT"[rng() % 4];
   std::vector<bool> fwd(n);
   for (std::size_t i = 0; i < n; ++i) {
-    fwd[i] = i % 3 != 1;
+    // The last one stored forward, so that growing from it always prepends
+    // to its node list.
+    fwd[i] = i % 3 != 1 || i + 1 == n;
     std::string s = c->genome.substr(i * step, kLength);
     if (!fwd[i]) s = getreverse(s);
     auto list = std::make_shared<slotlist>();
@@ -102,13 +104,12 @@ int main(int argc, char** argv) {
     for (bool fromfirst : {true, false}) {
       auto chain = makechain(n, rng);
       scontig* c = fromfirst ? chain->pieces.front() : chain->pieces.back();
-      const bool cfwd = fromfirst ? true : ((n - 1) % 3 != 1);
-      const bool atnext = fromfirst ? cfwd : !cfwd;
+      const bool atnext = fromfirst;
       const auto t0 = std::chrono::steady_clock::now();
       const std::size_t joins = grow(c, atnext);
       const auto t1 = std::chrono::steady_clock::now();
       const double secs = std::chrono::duration<double>(t1 - t0).count();
-      const bool ok = (cfwd ? c->sequence == chain->genome : c->reverse == chain->genome) &&
+      const bool ok = c->sequence == chain->genome &&
                       c->nodelist->size() == chain->genome.size() + 1 - static_cast<std::size_t>(params().k_mer);
       std::printf("%-10zu %-6s %-6s %10zu %12.4f %14.1f %s\n", n, fromfirst ? "first" : "last",
                   atnext ? "end" : "start", joins, secs,
