@@ -83,7 +83,8 @@ class engine {
     countkmers();
     buildnodes();
     buildcontigs();
-    if (removetips()) buildcontigs();
+    std::vector<std::uint8_t> dirty;
+    if (removetips(dirty)) buildcontigs(&dirty);
     renumber();
     placereads();
     write();
@@ -106,10 +107,16 @@ class engine {
   // Nodes: stored (canonical) consensus, weight from the placement.
   std::vector<kmer<W>> cons_;
   std::vector<std::uint64_t> weight_;
-  std::vector<std::uint8_t> palindrome_;
-  std::vector<std::uint8_t> outmask_, inmask_;
+  // Per node, side by side so that a walk step touches one place: the
+  // letters that extend it at its end (low four bits) and at its start (high
+  // four bits), and its flags.
+  struct nodebits {
+    std::uint8_t mask = 0;
+    std::uint8_t flags = 0;
+  };
+  static constexpr std::uint8_t palindromic = 1, removed = 2, walked = 4;
+  std::vector<nodebits> bits_;
   std::vector<std::uint64_t> count_;   // summed counts of the members
-  std::vector<std::uint8_t> removed_;  // error tips taken out of the graph
   std::uint64_t peak_ = 2;             // typical count of a genomic k-mer
   kmermap<W> consof_{1 << 16};
 
@@ -150,7 +157,7 @@ class engine {
     bool f;
     kmer<W> c = canonical(x, f);
     std::uint32_t n = consof_.find(c, kmershape<W>::hash(c));
-    if (n == kmermap<W>::none || removed_[n]) return nothing;
+    if (n == kmermap<W>::none || (bits_[n].flags & removed)) return nothing;
     return (n << 1) | (f ? 1u : 0u);
   }
 
@@ -295,30 +302,29 @@ class engine {
     }
     const std::size_t n = cons_.size();
     weight_.assign(n, 0);
-    palindrome_.assign(n, 0);
-    outmask_.assign(n, 0);
-    inmask_.assign(n, 0);
-    removed_.assign(cons_.size(), 0);
-    computemasks();
+    bits_.assign(n, nodebits{});
+    std::vector<std::uint32_t> all(n);
+    for (std::uint32_t v = 0; v < n; ++v) all[v] = v;
+    computemasks(all);
   }
 
   // Neighbour masks: the eight texts one letter away at either end, looked
   // up a batch of nodes at a time.
-  void computemasks() {
-    const std::size_t n = cons_.size();
-    palindrome_.assign(n, 0);
-    outmask_.assign(n, 0);
-    inmask_.assign(n, 0);
+  void computemasks(const std::vector<std::uint32_t>& nodes) {
+    const std::size_t n = nodes.size();
     constexpr std::size_t batch = 256, ahead = 32;
     std::vector<kmer<W>> probe(8 * batch);
     std::vector<std::uint64_t> ph(8 * batch);
     for (std::size_t v0 = 0; v0 < n; v0 += batch) {
       std::size_t v1 = std::min(n, v0 + batch);
       std::size_t m = 8 * (v1 - v0);
-      for (std::size_t v = v0; v < v1; ++v) {
-        if (rule_.bothstrands && shape_.partner(cons_[v], rule_) == cons_[v]) palindrome_[v] = 1;
+      for (std::size_t x = v0; x < v1; ++x) {
+        std::uint32_t v = nodes[x];
+        bits_[v].mask = 0;
+        if (rule_.bothstrands && shape_.partner(cons_[v], rule_) == cons_[v])
+          bits_[v].flags |= palindromic;
         for (std::uint64_t b = 0; b < 4; ++b) {
-          std::size_t at = 8 * (v - v0) + b;
+          std::size_t at = 8 * (x - v0) + b;
           kmer<W> s = cons_[v];
           shape_.pushback(s, b);
           bool f;
@@ -334,22 +340,23 @@ class engine {
       for (std::size_t j = 0; j < m; ++j) {
         if (j + ahead < m) consof_.prefetch(ph[j + ahead]);
         std::uint32_t u = consof_.find(probe[j], ph[j]);
-        if (u == kmermap<W>::none || removed_[u]) continue;
-        std::size_t v = v0 + j / 8, b = j % 8;
-        if (b < 4)
-          outmask_[v] |= static_cast<std::uint8_t>(1u << b);
-        else
-          inmask_[v] |= static_cast<std::uint8_t>(1u << (b - 4));
+        if (u == kmermap<W>::none || (bits_[u].flags & removed)) continue;
+        // Bits 0-3: letters after the end; bits 4-7: letters before the start.
+        bits_[nodes[v0 + j / 8]].mask |= static_cast<std::uint8_t>(1u << (j % 8));
       }
     }
   }
 
   // ---- contigs --------------------------------------------------------------
   int outdegree(onode o) const {
-    std::uint32_t v = o >> 1;
-    return kmershape<W>::bitcount((o & 1) ? inmask_[v] : outmask_[v]);
+    return kmershape<W>::bitcount(sidemask(o));
   }
   int indegree(onode o) const { return outdegree(o ^ 1); }
+  // Letters that extend an oriented node after its end.
+  unsigned sidemask(onode o) const {
+    unsigned m = bits_[o >> 1].mask;
+    return (o & 1) ? (m >> 4) : (m & 15u);
+  }
   // Successors of an oriented node, in letter order. Those of a node read as
   // its partner are the partners of the predecessors of its stored text, so
   // a strand-specific run walks backwards without ever taking partners.
@@ -371,7 +378,7 @@ class engine {
   // The one successor of a node whose mask shows a single one.
   onode onlysuccessor(onode o) const {
     std::uint32_t v = o >> 1;
-    unsigned mask = (o & 1) ? inmask_[v] : outmask_[v];
+    unsigned mask = sidemask(o);
     std::uint64_t b = static_cast<std::uint64_t>(std::countr_zero(mask));
     kmer<W> s = cons_[v];
     if (o & 1)
@@ -383,41 +390,58 @@ class engine {
     return (o & 1) ? (r ^ 1) : r;
   }
 
-  void buildcontigs() {
+  // Walks the unbranched paths into contigs. With dirty given, contigs of an
+  // earlier walk that are not dirty stay as they were, and only the nodes of
+  // dirty ones are walked again.
+  void buildcontigs(const std::vector<std::uint8_t>* dirty = nullptr) {
     const std::size_t n = cons_.size();
-    std::vector<std::uint8_t> visited(n, 0);
-    ncontig_.assign(n, nothing);
-    npos_.assign(n, 0);
-    nflip_.assign(n, 0);
     std::vector<onode> fwd, back;
-    path_.clear();
-    cstart_.clear();
+    std::vector<onode> oldpath;
+    std::vector<std::uint32_t> oldstart;
+    oldpath.swap(path_);
+    oldstart.swap(cstart_);
     auto walk = [&](onode start, std::vector<onode>& out) {
       out.clear();
       onode cur = start;
       while (true) {
-        if (palindrome_[cur >> 1]) break;
+        if (bits_[cur >> 1].flags & palindromic) break;
         if (outdegree(cur) != 1) break;
         onode nx = onlysuccessor(cur);
         if (nx == nothing) break;
-        if ((nx >> 1) == (cur >> 1) || palindrome_[nx >> 1] || visited[nx >> 1]) break;
+        if ((nx >> 1) == (cur >> 1) || (bits_[nx >> 1].flags & (palindromic | walked))) break;
         if (indegree(nx) != 1) break;
-        visited[nx >> 1] = 1;
+        bits_[nx >> 1].flags |= walked;
         out.push_back(nx);
         cur = nx;
       }
     };
-    cstart_.push_back(0);
-    for (std::uint32_t v = 0; v < n; ++v) {
-      if (visited[v] || removed_[v]) continue;
-      visited[v] = 1;
+    auto walkfrom = [&](std::uint32_t v) {
+      if (bits_[v].flags & (walked | removed)) return;
+      bits_[v].flags |= walked;
       walk(v << 1, fwd);
       walk((v << 1) | 1, back);
       for (std::size_t j = back.size(); j-- > 0;) path_.push_back(back[j] ^ 1);
       path_.push_back(v << 1);
       for (onode o : fwd) path_.push_back(o);
       cstart_.push_back(static_cast<std::uint32_t>(path_.size()));
+    };
+    cstart_.push_back(0);
+    if (!dirty) {
+      for (std::uint32_t v = 0; v < n; ++v) walkfrom(v);
+    } else {
+      for (std::size_t c = 0; c + 1 < oldstart.size(); ++c) {
+        if (!(*dirty)[c]) {
+          path_.insert(path_.end(), oldpath.begin() + oldstart[c], oldpath.begin() + oldstart[c + 1]);
+          cstart_.push_back(static_cast<std::uint32_t>(path_.size()));
+          continue;
+        }
+        for (std::uint32_t q = oldstart[c]; q < oldstart[c + 1]; ++q) walkfrom(oldpath[q] >> 1);
+      }
     }
+    std::vector<onode>().swap(oldpath);
+    ncontig_.assign(n, nothing);
+    npos_.assign(n, 0);
+    nflip_.assign(n, 0);
     const std::size_t nc = cstart_.size() - 1;
     slotstart_.resize(nc + 1);
     std::uint32_t s = 0;
@@ -441,7 +465,7 @@ class engine {
   // on a branching end on the other, and whose k-mers are seen far less often
   // than genomic ones. Their nodes stay nodes, on no contig. Returns whether
   // any went.
-  bool removetips() {
+  bool removetips(std::vector<std::uint8_t>& dirty) {
     const std::size_t nc = cstart_.size() - 1;
     const double thin = 0.3 * static_cast<double>(peak_);
     std::vector<std::uint32_t> gone;
@@ -467,10 +491,38 @@ class engine {
       }
       if (branching) gone.push_back(c);
     }
-    for (std::uint32_t c : gone)
-      for (std::uint32_t q = cstart_[c]; q < cstart_[c + 1]; ++q) removed_[path_[q] >> 1] = 1;
     if (gone.empty()) return false;
-    computemasks();
+    for (std::uint32_t c : gone)
+      for (std::uint32_t q = cstart_[c]; q < cstart_[c + 1]; ++q)
+        bits_[path_[q] >> 1].flags |= removed;
+    // Only the nodes next to a removed one change their masks.
+    std::vector<std::uint32_t> touched;
+    onode next[4];
+    for (std::uint32_t c : gone) {
+      for (onode o : {path_[cstart_[c]] ^ 1, path_[cstart_[c + 1] - 1]}) {
+        int m = successors(o, next);
+        for (int x = 0; x < m; ++x) touched.push_back(next[x] >> 1);
+      }
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    computemasks(touched);
+    // Contigs that hold a changed node, and their neighbours, which they may
+    // now run into, are walked again; the tips themselves go.
+    dirty.assign(nc, 0);
+    for (std::uint32_t u : touched)
+      if (!(bits_[u].flags & removed) && ncontig_[u] != nothing) dirty[ncontig_[u]] = 1;
+    std::vector<std::uint32_t> changed;
+    for (std::uint32_t c = 0; c < nc; ++c)
+      if (dirty[c]) changed.push_back(c);
+    for (std::uint32_t c : changed)
+      for (bool start : {true, false})
+        for (const link& l : sidelinks(c, start)) dirty[l.contig] = 1;
+    for (std::uint32_t c : gone) dirty[c] = 1;
+    for (std::uint32_t c = 0; c < nc; ++c)
+      if (dirty[c])
+        for (std::uint32_t q = cstart_[c]; q < cstart_[c + 1]; ++q)
+          bits_[path_[q] >> 1].flags &= static_cast<std::uint8_t>(~walked);
     return true;
   }
 
@@ -490,14 +542,11 @@ class engine {
       v.swap(out);
     };
     permute(cons_);
-    permute(palindrome_);
-    permute(outmask_);
-    permute(inmask_);
+    permute(bits_);
     permute(ncontig_);
     permute(npos_);
     permute(nflip_);
     permute(count_);
-    permute(removed_);
     for (std::uint32_t q = 0; q < onpath; ++q) path_[q] = (q << 1) | (path_[q] & 1);
     solid_.remap([&](std::uint32_t v) { return (newid[v >> 1] << 1) | (v & 1); });
     consof_.remap([&](std::uint32_t v) { return newid[v]; });
@@ -748,7 +797,7 @@ class engine {
       // so the roles of d's two ends swap.
       // A palindromic k-mer reads the same either way: both readings count.
       for (onode o : {next[x], next[x] ^ 1}) {
-        if (o != next[x] && !palindrome_[v]) break;
+        if (o != next[x] && !(bits_[v].flags & palindromic)) break;
         if (path_[db] == o) addlink(out, c, d, !start);
         if ((path_[de - 1] ^ 1) == o) addlink(out, c, d, start);
       }
