@@ -456,6 +456,17 @@ TEST_F(ExtensionTest, NodeContigGapsAreNewEmptyNodes) {
       EXPECT_NE(gapnodes[0], gapnodes[1]);
     }
   }
+
+  // A partner wrapping one snode for its whole sequence, entered reversed:
+  // that one snode joins C's list, whatever the letters it adds.
+  contig* c = mk("ACGTA", 3);
+  snode ref("CCTTTTA");  // TAAAAGG reverse-complemented
+  contig* wrapped = ncontigs.make(&ref);
+  linknext(c, wrapped, false);
+  ASSERT_TRUE(c->extendnext(c, true, 1).has_value());
+  EXPECT_EQ(c->sequence, "ACGTAAAAGG");
+  ASSERT_EQ(c->nodelist->size(), 4u);
+  EXPECT_EQ(std::get<snode*>(c->nodelist->back()), &ref);
 }
 
 }  // namespace
