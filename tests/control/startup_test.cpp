@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <regex>
+
 #include "control/errors.h"
 #include "control/output.h"
 #include "control/progresslog.h"
@@ -120,12 +122,11 @@ TEST_F(StartUp, RealTimeAndRandomNameTheLog) {
   hooks_.random = nullptr;
   std::string name;
   EXPECT_EQ(run({"-i1", "a.fa"}, [&](const Value&, const Value&) { name = params().ffname; }), 0);
-  // systemfilec6-40-1-<ten digits>.<up to two>0.<digits>
-  ASSERT_EQ(name.rfind("systemfilec6-40-1-", 0), 0u) << name;
-  std::string rest = name.substr(18);
-  auto firstpoint = rest.find('.');
-  EXPECT_EQ(firstpoint, 10u) << name;
-  EXPECT_NE(rest.find("0.", firstpoint + 1), std::string::npos) << name;
+  // The time: ten digits, a point, one or two digits; then the fraction,
+  // "0." and its digits, or (below one ten-thousandth) with an exponent.
+  EXPECT_TRUE(std::regex_match(
+      name, std::regex(R"(systemfilec6-40-1-[0-9]{10}\.[0-9]{1,2}(0\.[0-9]{1,12}|[1-9](\.[0-9]+)?e-[0-9]{2,}))")))
+      << name;
 }
 
 TEST_F(StartUp, AStepsStopLeavesTheLogWithItsLines) {
