@@ -52,10 +52,11 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
     waitforrun(reads, marker, clock, &hinted);
     if (allexist(files)) return true;
     linefile file;
-    // A reads file that is there now belongs to a run that left its step
-    // incomplete (or is ours to redo); a missing one is created only if no
-    // other run creates it first.
-    if (!file.open(reads, isregularfile(reads))) continue;
+    // With the marker there, the files are a finished run's and are written
+    // anew. Without it the wait has seen the reads file gone, and it is
+    // created only if no other run creates it first: a reads file that
+    // appears now is another run's step, to be waited for.
+    if (!file.open(reads, isregularfile(marker))) continue;
     try {
       file.writeall(readpool);
       out().print("start preprocessingcontigc", realtext(clock.now()));
