@@ -170,6 +170,37 @@ TEST_F(KpGraphExchange, BadListsNameTheFile) {
   }
 }
 
+TEST_F(KpGraphExchange, OutnameWithADirectoryPartPutsTheLiteralTextInFront) {
+  params().outname = "sub/out";
+  std::filesystem::create_directory("systemfilec1sub");
+  kpgraphexchange with;
+  with.translibrary = [&](std::int64_t, std::int64_t, dozerur::optint, const std::string& f1,
+                          const std::string& f2, const std::string& f3) {
+    ++calls;
+    EXPECT_EQ((std::vector<std::string>{f1, f2, f3}),
+              (std::vector<std::string>{"systemfilec1sub/out", "systemfilec2sub/out",
+                                        "systemfilec3sub/out"}));
+  };
+  // File 2 lies in a directory that is missing: reading it fails, naming it.
+  try {
+    builddozerurtranspc(pool({"AAAC"}), nodes, with);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("systemfilec2sub/out"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(readfile("systemfilec1sub/out"), "AAAC\n");
+  // With the first directory missing too, file 1 cannot be made: no call.
+  calls = 0;
+  params().outname = "gone/out";
+  try {
+    builddozerurtranspc(pool({"AAAC"}), nodes, with);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("systemfilec1gone/out"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(KpGraphExchange, LibraryFailureStopsBeforeTheEndLine) {
   kpgraphexchange with;
   with.library = [](auto&&...) { throw dozerur::failure("bad k-mer file"); };
