@@ -123,9 +123,10 @@ TEST_F(StartUp, RealTimeAndRandomNameTheLog) {
   std::string name;
   EXPECT_EQ(run({"-i1", "a.fa"}, [&](const Value&, const Value&) { name = params().ffname; }), 0);
   // The time: ten digits, a point, one or two digits; then the fraction,
-  // "0." and its digits, or (below one ten-thousandth) with an exponent.
+  // "0." and up to twelve significant digits (after at most three zeros), or
+  // below one ten-thousandth with an exponent.
   EXPECT_TRUE(std::regex_match(
-      name, std::regex(R"(systemfilec6-40-1-[0-9]{10}\.[0-9]{1,2}(0\.[0-9]{1,12}|[1-9](\.[0-9]+)?e-[0-9]{2,}))")))
+      name, std::regex(R"(systemfilec6-40-1-[0-9]{10}\.[0-9]{1,2}(0\.[0-9]{1,15}|[1-9](\.[0-9]+)?e-[0-9]{2,}))")))
       << name;
 }
 
