@@ -11,6 +11,7 @@
 
 #include "control/output.h"
 #include "control/parameters.h"
+#include "support/testfiles.h"
 #include "records/arena.h"
 #include "records/contig.h"
 #include "records/scontig.h"
@@ -18,27 +19,7 @@
 namespace lumoro::testing {
 
 // Collects what the output object prints while it lives.
-class Capture {
- public:
-  Capture() : file_(std::tmpfile()) { out().setconsole(file_); }
-  ~Capture() {
-    out().setconsole(stdout);
-    std::fclose(file_);
-  }
-  std::string text() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string s;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) s.append(buf, n);
-    std::fseek(file_, 0, SEEK_END);
-    return s;
-  }
-
- private:
-  std::FILE* file_;
-};
+using Capture = ConsoleCapture;
 
 class PoolTest : public ::testing::Test {
  protected:

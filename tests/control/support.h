@@ -13,15 +13,9 @@
 
 #include "control/output.h"
 #include "control/parameters.h"
+#include "support/testfiles.h"
 
 namespace lumoro::testing {
-
-inline std::string readfile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline void writefile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
@@ -53,33 +47,6 @@ class ScratchDir {
 
  private:
   std::filesystem::path path_, old_;
-};
-
-// Everything written to a temporary file so far; the position is left at the
-// end, so that later writes append.
-inline std::string readall(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string s;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fseek(f, 0, SEEK_END);
-  return s;
-}
-
-// Sends the console of the output object into a temporary file.
-class ConsoleCapture {
- public:
-  ConsoleCapture() : file_(std::tmpfile()) { out().setconsole(file_); }
-  ~ConsoleCapture() {
-    out().setconsole(stdout);
-    std::fclose(file_);
-  }
-  std::string text() { return readall(file_); }
-
- private:
-  std::FILE* file_;
 };
 
 inline std::string fixture(const std::string& name) {

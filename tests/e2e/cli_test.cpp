@@ -13,16 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/testfiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readfile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using lumoro::testing::readfile;
 
 void writefile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;

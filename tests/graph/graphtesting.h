@@ -12,6 +12,7 @@
 
 #include "control/output.h"
 #include "control/parameters.h"
+#include "support/testfiles.h"
 
 namespace lumoro::testing {
 
@@ -19,13 +20,6 @@ inline void writefile(const std::string& path, const std::string& text) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << text;
   ASSERT_TRUE(f.good()) << path;
-}
-
-inline std::string readfile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 // A fresh scratch directory and default parameters for each test; the
@@ -58,16 +52,7 @@ class GraphTest : public ::testing::Test {
   std::string console() { return contents(console_); }
   // Everything written to the progress log so far.
   std::string log() { return contents(log_); }
-  static std::string contents(std::FILE* f) {
-    std::fflush(f);
-    std::string text;
-    std::rewind(f);
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fseek(f, 0, SEEK_END);
-    return text;
-  }
+  static std::string contents(std::FILE* f) { return readall(f); }
 
   std::filesystem::path dir_;
   std::FILE* console_ = nullptr;

@@ -14,6 +14,7 @@
 
 #include "control/output.h"
 #include "control/parameters.h"
+#include "support/testfiles.h"
 #include "input/readpool.h"
 
 namespace lumoro::testing {
@@ -54,26 +55,12 @@ class InputTest : public ::testing::Test {
     return p;
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string readback(const std::string& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  static std::string readback(const std::string& p) { return readfile(p); }
 
   // Everything written to the progress log (the current output) so far.
   std::string log() { return contents(log_); }
   std::string console() { return contents(console_); }
-  static std::string contents(std::FILE* f) {
-    std::fflush(f);
-    std::string text;
-    std::rewind(f);
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fseek(f, 0, SEEK_END);
-    return text;
-  }
+  static std::string contents(std::FILE* f) { return readall(f); }
 
   std::filesystem::path dir_;
   std::FILE* console_ = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+// Reading back what a test made the program write, shared by every test folder.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "control/output.h"
+
+namespace lumoro::testing {
+
+// Everything written to an open temporary file so far; the position is left
+// at the end, so that later writes append.
+inline std::string readall(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fseek(f, 0, SEEK_END);
+  return s;
+}
+
+// The whole content of a file, byte for byte.
+inline std::string readfile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Sends the console of the output object into a temporary file while it lives.
+class ConsoleCapture {
+ public:
+  ConsoleCapture() : file_(std::tmpfile()) { out().setconsole(file_); }
+  ~ConsoleCapture() {
+    out().setconsole(stdout);
+    std::fclose(file_);
+  }
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+  std::string text() { return readall(file_); }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace lumoro::testing
