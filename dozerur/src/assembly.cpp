@@ -690,7 +690,8 @@ class engine {
           firstj = at;
           first = cur = a;
           anchors.push_back(a);
-          node[at] = path_[cstart_[a.contig] + static_cast<std::uint32_t>(a.pos)] >> 1;
+          if (node[at] == nothing)
+            node[at] = path_[cstart_[a.contig] + static_cast<std::uint32_t>(a.pos)] >> 1;
           for (std::int64_t j = at + 1; j < nk; ++j) {
             if (!ok[j] || node[j] != nothing) continue;
             int dist = 0;
