@@ -22,6 +22,9 @@ struct simcase {
   bool repeats = false;
 };
 
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const simcase& c, std::ostream* os) { *os << c.name; }
+
 const simcase cases[] = {
     {"k31 p1", 1, 5000, 100, 600, 0.005, 31, 1, {}, complementmode::base},
     {"defaults k40 p1", 2, 5000, 150, 400, 0.01, 40, 1, {}, complementmode::base},
