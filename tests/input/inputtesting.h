@@ -14,36 +14,14 @@
 
 #include "control/output.h"
 #include "control/parameters.h"
-#include "support/testfiles.h"
+#include "support/scratchtest.h"
 #include "input/readpool.h"
 
 namespace lumoro::testing {
 
-class InputTest : public ::testing::Test {
+class InputTest : public ScratchTest {
  protected:
-  void SetUp() override {
-    params().reset();
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lumoro-input-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    console_ = std::tmpfile();
-    log_ = std::tmpfile();
-    out().setconsole(console_);
-    out().attachlog(log_, "progress log");
-  }
-  void TearDown() override {
-    out().detachlog();
-    out().setconsole(stdout);
-    if (console_) std::fclose(console_);
-    if (log_) std::fclose(log_);
-    std::filesystem::remove_all(dir_);
-  }
+  InputTest() : ScratchTest("lumoro-input") {}
 
   // Writes `text` byte for byte into a file of the scratch directory and
   // returns its path.
@@ -54,17 +32,7 @@ class InputTest : public ::testing::Test {
     EXPECT_TRUE(f.good()) << p;
     return p;
   }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static std::string readback(const std::string& p) { return readfile(p); }
-
-  // Everything written to the progress log (the current output) so far.
-  std::string log() { return contents(log_); }
-  std::string console() { return contents(console_); }
-  static std::string contents(std::FILE* f) { return readall(f); }
-
-  std::filesystem::path dir_;
-  std::FILE* console_ = nullptr;
-  std::FILE* log_ = nullptr;
 };
 
 inline std::vector<std::string> strings(const ReadPool& pool) { return pool.tostrings(); }
