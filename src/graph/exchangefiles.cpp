@@ -36,11 +36,6 @@ std::string runsignature() {
          "-" + totext(p.i_number) + "-" + totext(p.t_number);
 }
 
-bool isregularfile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string shellword(std::string_view path) {
   bool plain = !path.empty();
   for (char c : path) {

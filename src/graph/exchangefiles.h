@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/commandline.h"  // isregularfile
 #include "control/value.h"
 #include "dozerur/dozerur.h"
 
@@ -25,9 +26,6 @@ exchangeclock defaultclock();
 // the tags are the input files' base names (fixstring), "None" for an absent
 // second input file.
 std::string runsignature();
-
-// Whether the path names an existing regular file (links followed).
-bool isregularfile(const std::string& path);
 
 // The path as one shell word: unchanged when it holds only letters, digits
 // and "._+-/=,", otherwise in single quotes.
