@@ -645,7 +645,7 @@ class engine {
           ok[j] = 1;
         }
       }
-      anchor cur, first;
+      anchor cur;
       std::int64_t firstj = -1;
       anchors.clear();
       for (std::int64_t j = 0; j < nk; ++j) {
@@ -669,10 +669,7 @@ class engine {
             cur.j = j;
             cur.dir = dir;
             anchors.push_back(cur);
-            if (firstj < 0) {
-              firstj = j;
-              first = cur;
-            }
+            if (firstj < 0) firstj = j;
           }
           continue;
         }
@@ -687,8 +684,6 @@ class engine {
         anchor a;
         std::int64_t at = rescue(fw, rv, ok, nk, a);
         if (at >= 0) {
-          firstj = at;
-          first = cur = a;
           anchors.push_back(a);
           if (node[at] == nothing)
             node[at] = path_[cstart_[a.contig] + static_cast<std::uint32_t>(a.pos)] >> 1;
@@ -700,14 +695,16 @@ class engine {
           }
         }
       }
-      // K-mers before the first anchor: place them by extrapolation.
-      if (firstj > 0) {
-        for (std::int64_t j = firstj - 1; j >= 0; --j) {
-          if (!ok[j] || node[j] != nothing) continue;
-          int dist = 0;
-          std::uint32_t e = expected(first, j, fw[j], rv[j], dist);
-          if (e != nothing && dist <= p) node[j] = e;
-        }
+      // K-mers still unplaced, before the first anchor or where the anchor
+      // before them has run off its contig: extrapolate back from the
+      // nearest anchor after them. Anchors stand in ascending read position.
+      for (std::int64_t j = nk - 1, x = static_cast<std::int64_t>(anchors.size()); j >= 0; --j) {
+        while (x > 0 && anchors[x - 1].j > j) --x;
+        if (x == static_cast<std::int64_t>(anchors.size())) continue;
+        if (!ok[j] || node[j] != nothing) continue;
+        int dist = 0;
+        std::uint32_t e = expected(anchors[x], j, fw[j], rv[j], dist);
+        if (e != nothing && dist <= p) node[j] = e;
       }
       for (std::int64_t j = 0; j < nk; ++j) {
         if (node[j] != nothing)

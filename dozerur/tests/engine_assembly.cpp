@@ -332,6 +332,38 @@ TEST_F(EngineAssembly, StrandSpecificContigsOwnOneSlotFewerThanTheirKmers) {
   EXPECT_FALSE(fs::exists(f(5)));
 }
 
+TEST_F(EngineAssembly, ErrorKmersPastTheEndOfTheFirstAnchorsContigStillCount) {
+  // Forward reads every 4 letters: the genome's k-mers 6 and 7 are seen
+  // correctly once only, so a short contig at k-mers 4 and 5 and a long one
+  // from 8 on. Read 0 anchors on the short contig, and its k-mers 6 to 45
+  // hold its one wrong letter: those past the short contig belong to the
+  // long one's nodes, placed back from the read's next anchor there.
+  std::mt19937 rng(3);
+  std::string g = randomgenome(rng, 400);
+  const int len = 90, k = 40;
+  std::vector<std::string> reads;
+  std::vector<int> at;
+  for (int x = 0; x + len <= 400; x += 4) {
+    reads.push_back(g.substr(x, len));
+    at.push_back(x);
+  }
+  reads[0][45] = reads[0][45] == 'A' ? 'C' : 'A';
+  writereads(reads);
+  result r = run(k, 1, true);
+  ASSERT_EQ(r.contigs.size(), 2u);
+  std::size_t slot = 0;
+  for (const auto& c : r.contigs) {
+    const auto offset = g.find(c);
+    ASSERT_NE(offset, std::string::npos);
+    for (std::size_t j = 0; j + k < c.size(); ++j, ++slot) {
+      const int pos = static_cast<int>(offset + j);
+      long covering = 0;
+      for (int x : at) covering += x <= pos && pos <= x + len - k;
+      EXPECT_EQ(r.weights[slot], covering) << "genome k-mer " << pos;
+    }
+  }
+}
+
 TEST_F(EngineAssembly, ColourSpaceReversesWithoutComplement) {
   std::mt19937 rng(6);
   std::string g = randomgenome(rng, 300);
