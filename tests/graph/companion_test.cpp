@@ -344,82 +344,94 @@ class CompanionContigs : public CompanionTest {
   }
 };
 
-TEST_F(CompanionContigs, StrandSpecificSlotsAndReadEnds) {
+TEST_F(CompanionContigs, StrandSpecificSlotsWeightsAndReadEnds) {
   std::mt19937 rng(3);
   const std::string genome = randomtext(rng, 1500);
-  const std::int64_t k = params().k_mer;
+  const std::size_t length = 90;
   // Reads of the forward strand only, every fourth position, a few of them
-  // with one wrong letter in the middle.
+  // with one wrong letter in the middle; k-mers of one, two and three words.
   std::vector<std::string> texts;
   std::vector<std::size_t> at;
-  for (std::size_t x = 0; x + 60 <= genome.size(); x += 4) {
-    std::string r = genome.substr(x, 60);
-    if (x % 40 == 0) r[30] = r[30] == 'A' ? 'C' : 'A';
+  for (std::size_t x = 0; x + length <= genome.size(); x += 4) {
+    std::string r = genome.substr(x, length);
+    if (x % 40 == 0) r[45] = r[45] == 'A' ? 'C' : 'A';
     texts.push_back(r);
     at.push_back(x);
   }
   const ReadPool readpool(texts);
-  arena<nodeslot> slots;
-  arena<scontig> contigs;
-  contigset set = preprocessingcontigtranspc(readpool, slots, contigs);
+  for (std::int64_t k : {21, 40, 75}) {
+    SCOPED_TRACE("k_mer " + std::to_string(k));
+    params().k_mer = k;
+    const auto kk = static_cast<std::size_t>(k);
+    arena<nodeslot> slots;
+    arena<scontig> contigs;
+    contigset set = preprocessingcontigtranspc(readpool, slots, contigs);
 
-  ASSERT_FALSE(set.contigpool.empty());
-  ASSERT_EQ(set.matepool.size(), 2 * texts.size());
-  // Contig after contig, each owns (its length - k_mer) consecutive slots.
-  std::size_t tl = 0;
-  std::size_t letters = 0;
-  for (scontig* c : set.contigpool) {
-    const std::string s(c->sequence.view());
-    EXPECT_GT(static_cast<std::int64_t>(s.size()), k);
-    EXPECT_EQ(s.find_first_not_of("ACGT"), std::string::npos);
-    // Strand-specific: the contigs read along the reads' strand.
-    EXPECT_NE(genome.find(s), std::string::npos) << s;
-    ASSERT_EQ(static_cast<std::int64_t>(c->nodelist->size()), static_cast<std::int64_t>(s.size()) - k);
-    for (std::size_t j = 0; j < c->nodelist->size(); ++j)
-      EXPECT_EQ((*c->nodelist)[j], set.nodepool[tl + j]);
-    tl += c->nodelist->size();
-    letters += s.size();
-  }
-  EXPECT_LE(tl, set.nodepool.size());
-  EXPECT_GT(letters, genome.size() * 9 / 10);
-  for (nodeslot* s : set.nodepool) {
-    EXPECT_GT(s->weight, 0);
-    EXPECT_EQ(s->contig, nullptr);
-  }
-  const std::set<nodeslot*> known(set.nodepool.begin(), set.nodepool.end());
-  for (nodeslot* s : set.matepool) EXPECT_TRUE(known.count(s));
-
-  // A read lying inside a contig has its ends on the slots of its first and
-  // last k-mer position there, when the contig has slots for them.
-  std::size_t checked = 0;
-  for (std::size_t r = 0; r < texts.size(); ++r) {
+    ASSERT_FALSE(set.contigpool.empty());
+    ASSERT_EQ(set.matepool.size(), 2 * texts.size());
+    // Contig after contig, each owns (its length - k_mer) consecutive slots;
+    // slot j weighs the read k-mers at contig position j.
+    std::size_t tl = 0;
+    std::size_t letters = 0;
     for (scontig* c : set.contigpool) {
       const std::string s(c->sequence.view());
-      const auto j = s.find(genome.substr(at[r], 60));
-      if (j == std::string::npos) continue;
-      const auto& nl = *c->nodelist;
-      const std::size_t last = j + 60 - static_cast<std::size_t>(k);
-      if (last < nl.size()) {
-        EXPECT_EQ(set.matepool[2 * r], nl[j]) << "read " << r;
-        EXPECT_EQ(set.matepool[2 * r + 1], nl[last]) << "read " << r;
-        ++checked;
+      EXPECT_GT(s.size(), kk);
+      EXPECT_EQ(s.find_first_not_of("ACGT"), std::string::npos);
+      // Strand-specific: the contigs read along the reads' strand.
+      const auto g = genome.find(s);
+      ASSERT_NE(g, std::string::npos) << s;
+      ASSERT_EQ(c->nodelist->size(), s.size() - kk);
+      for (std::size_t j = 0; j < c->nodelist->size(); ++j) {
+        ASSERT_EQ((*c->nodelist)[j], set.nodepool[tl + j]);
+        std::int64_t covering = 0;
+        for (std::size_t x : at) covering += x <= g + j && g + j <= x + length - kk;
+        EXPECT_EQ((*c->nodelist)[j]->weight, covering) << "slot " << j;
+      }
+      tl += c->nodelist->size();
+      letters += s.size();
+    }
+    EXPECT_LE(tl, set.nodepool.size());
+    EXPECT_GT(letters, genome.size() * 9 / 10);
+    for (nodeslot* slot : set.nodepool) {
+      EXPECT_GT(slot->weight, 0);
+      EXPECT_EQ(slot->contig, nullptr);
+    }
+    const std::set<nodeslot*> known(set.nodepool.begin(), set.nodepool.end());
+    for (nodeslot* slot : set.matepool) EXPECT_TRUE(known.count(slot));
+
+    // A read lying inside a contig has its ends on the slots of its first
+    // and last k-mer position there, when the contig has slots for them.
+    std::size_t checked = 0;
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+      for (scontig* c : set.contigpool) {
+        const std::string s(c->sequence.view());
+        const auto j = s.find(genome.substr(at[r], length));
+        if (j == std::string::npos) continue;
+        const auto& nl = *c->nodelist;
+        const std::size_t last = j + length - kk;
+        if (last < nl.size()) {
+          EXPECT_EQ(set.matepool[2 * r], nl[j]) << "read " << r;
+          EXPECT_EQ(set.matepool[2 * r + 1], nl[last]) << "read " << r;
+          ++checked;
+        }
       }
     }
-  }
-  EXPECT_GT(checked, texts.size() / 2);
+    EXPECT_GT(checked, texts.size() / 2);
 
-  // A second call with the same names reuses the files and says what it found.
-  const std::string before = console();
-  arena<nodeslot> slots2;
-  arena<scontig> contigs2;
-  contigexchange with;
-  with.translibrary = [](auto&&...) { FAIL() << "library called on reuse"; };
-  contigset again = preprocessingcontigtranspc(readpool, slots2, contigs2, with);
-  EXPECT_EQ(console().substr(before.size()),
-            "This type of input had be done, so we could run faster.\nreads: " +
-                std::to_string(texts.size()) + "\nnodes: " + std::to_string(set.nodepool.size()) +
-                "\npaths: " + std::to_string(set.contigpool.size()) + "\n");
-  EXPECT_EQ(again.contigpool.size(), set.contigpool.size());
+    // A second call with the same names reuses the files and says what it
+    // found.
+    const std::string before = console();
+    arena<nodeslot> slots2;
+    arena<scontig> contigs2;
+    contigexchange with;
+    with.translibrary = [](auto&&...) { FAIL() << "library called on reuse"; };
+    contigset again = preprocessingcontigtranspc(readpool, slots2, contigs2, with);
+    EXPECT_EQ(console().substr(before.size()),
+              "This type of input had be done, so we could run faster.\nreads: " +
+                  std::to_string(texts.size()) + "\nnodes: " + std::to_string(set.nodepool.size()) +
+                  "\npaths: " + std::to_string(set.contigpool.size()) + "\n");
+    EXPECT_EQ(again.contigpool.size(), set.contigpool.size());
+  }
 }
 
 TEST_F(CompanionContigs, StrandSpecificReadsOfBothStrandsMakeTwoContigs) {
