@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "control/errors.h"
 #include "dozerur/dozerur.h"
 #include "graph/initialcontigs.h"
 #include "graph/kmertable.h"
@@ -491,6 +492,34 @@ TEST_F(CompanionContigs, EmptyReadPoolGivesEmptyLists) {
     EXPECT_EQ(readfile(files[0]), "");
     for (std::size_t f = 1; f < files.size(); ++f) EXPECT_TRUE(std::filesystem::is_regular_file(files[f]));
   }
+}
+
+TEST_F(CompanionContigs, LibraryFailureLeavesNoExchangeFiles) {
+  // The library refuses a p_mer that reaches k_mer: the run stops naming
+  // the reads file, removes the reads file it wrote, and nothing else is
+  // left behind, so the next run neither waits nor reuses.
+  params().outdir = dir();
+  params().p_mer = params().k_mer;
+  const ReadPool readpool({std::string(30, 'A') + std::string(30, 'C')});
+  arena<nodeslot> slots;
+  arena<scontig> contigs;
+  for (bool trans : {true, false}) {
+    SCOPED_TRACE(trans ? "strand-specific" : "default");
+    const auto files = trans ? transexchangefiles() : contigexchangefiles();
+    try {
+      if (trans) {
+        preprocessingcontigtranspc(readpool, slots, contigs);
+      } else {
+        preprocessingcontigpc(readpool, slots, contigs);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(files[0]), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("p_mer"), std::string::npos) << e.what();
+    }
+    for (const auto& f : files) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0);
 }
 
 // ---- preprocessingcontigpc: both strands in one node ----
