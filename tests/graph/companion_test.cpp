@@ -197,6 +197,16 @@ TEST_F(CompanionTest, LibraryNodesOfHandMadeTables) {
       return s;
     };
     EXPECT_EQ(sorted(relative), sorted(c.nodes));
+
+    // The in-program builders, with the seed blocks the library used, give
+    // the same node list member for member.
+    const auto libshape = shape(got);
+    params().i_mer = c.i.isnone() ? c.k / (c.p + 1) : c.i.asint();
+    using Builder = std::vector<node*> (*)(const std::vector<kmer*>&, arena<node>&);
+    for (Builder build : {builddozerur, obuilddozerur, builddozerur2}) {
+      for (kmer* k : kp) k->direction = 1;
+      EXPECT_EQ(shape(build(kp, nodes)), libshape);
+    }
   }
 }
 
