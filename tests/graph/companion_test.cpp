@@ -46,6 +46,18 @@ std::string randomtext(std::mt19937& rng, std::size_t n) {
   return s;
 }
 
+// Reads of `length` letters every `step` letters, each followed by its
+// reverse complement.
+std::vector<std::string> bothstrands(const std::string& genome, std::size_t length,
+                                     std::size_t step) {
+  std::vector<std::string> reads;
+  for (std::size_t x = 0; x + length <= genome.size(); x += step) {
+    reads.push_back(genome.substr(x, length));
+    reads.push_back(revcomp(reads.back()));
+  }
+  return reads;
+}
+
 // Groups of texts connected by steps within p (and, with bothstrands, also
 // through the other strand: the reverse complement, or in colour space the
 // plain reversal), each as the set of its texts.
@@ -452,11 +464,7 @@ TEST_F(CompanionContigs, StrandSpecificReadsOfBothStrandsMakeTwoContigs) {
   std::mt19937 rng(9);
   const std::string genome = randomtext(rng, 300);
   const std::int64_t k = params().k_mer;
-  std::vector<std::string> texts;
-  for (std::size_t x = 0; x + 50 <= genome.size(); x += 5) {
-    texts.push_back(genome.substr(x, 50));
-    texts.push_back(revcomp(genome.substr(x, 50)));
-  }
+  const auto texts = bothstrands(genome, 50, 5);
   arena<nodeslot> slots;
   arena<scontig> contigs;
   contigset set = preprocessingcontigtranspc(ReadPool(texts), slots, contigs);
@@ -543,11 +551,7 @@ TEST_F(CompanionContigs, DefaultPipelineReadsOfBothStrandsShareSlots) {
   const std::int64_t k = params().k_mer;
   params().outdir = dir();
   params().i_mer = k / (params().p_mer + 1);
-  std::vector<std::string> texts;
-  for (std::size_t x = 0; x + 50 <= genome.size(); x += 3) {
-    texts.push_back(genome.substr(x, 50));
-    texts.push_back(revcomp(genome.substr(x, 50)));
-  }
+  const auto texts = bothstrands(genome, 50, 3);
   arena<nodeslot> slots;
   arena<scontig> contigs;
   contigset set = preprocessingcontigpc(ReadPool(texts), slots, contigs);
