@@ -579,9 +579,12 @@ class engine {
   // Node and contig direction of a read k-mer given its two strands.
   // Returns nothing when the k-mer is no repeated one.
   std::uint32_t lookup(const kmer<W>& fw, const kmer<W>& rv, int& dir) const {
+    return lookup(fw, rv, storedhash(fw, rv), dir);
+  }
+  std::uint32_t lookup(const kmer<W>& fw, const kmer<W>& rv, std::uint64_t h, int& dir) const {
     bool f = rule_.bothstrands && rv < fw;
     const kmer<W>& c = f ? rv : fw;
-    std::uint32_t v = solid_.find(c, kmershape<W>::hash(c));
+    std::uint32_t v = solid_.find(c, h);
     if (v == kmermap<W>::none) return nothing;
     std::uint32_t node = v >> 1;
     unsigned flip = (f ? 1u : 0u) ^ (v & 1) ^ nflip_[node];
@@ -617,14 +620,82 @@ class engine {
     return catchall_;
   }
 
+  // Table slot of a read k-mer's stored strand.
+  std::uint64_t storedhash(const kmer<W>& fw, const kmer<W>& rv) const {
+    bool f = rule_.bothstrands && rv < fw;
+    return kmershape<W>::hash(f ? rv : fw);
+  }
+
+  // Reads are placed a few lines behind reading them, so that the table
+  // cells and node entries of each read's first k-mer, where its placement
+  // starts, can be fetched from memory while earlier reads are placed.
   void placereads() {
-    kmerwindow<W> win(shape_, rule_);
+    constexpr std::size_t lag = 16, half = 8;
+    std::vector<std::string> ring(lag);
+    std::vector<std::uint64_t> firsthash(lag);
+    std::vector<kmer<W>> firstkey(lag);
+    std::vector<std::uint8_t> hasfirst(lag, 0);
+    kmerwindow<W> look(shape_, rule_);
+    std::size_t got = 0, done = 0;
+    eachline(job_.reads, [&](std::string_view read) {
+      if (got - done == lag) {
+        placeread(ring[done % lag]);
+        ++done;
+      }
+      const std::size_t slot = got % lag;
+      ring[slot].assign(read);
+      hasfirst[slot] = 0;
+      look.reset();
+      for (char ch : read) {
+        if (!look.push(ch)) continue;
+        bool f;
+        firstkey[slot] = look.canonical(f);
+        firsthash[slot] = kmershape<W>::hash(firstkey[slot]);
+        hasfirst[slot] = 1;
+        solid_.prefetch(firsthash[slot]);
+        break;
+      }
+      if (got >= half && got - half >= done) {
+        const std::size_t e = (got - half) % lag;
+        if (hasfirst[e]) {
+          std::uint32_t v = solid_.find(firstkey[e], firsthash[e]);
+          if (v != kmermap<W>::none) {
+            std::uint32_t u = v >> 1;
+            __builtin_prefetch(&ncontig_[u]);
+            __builtin_prefetch(&npos_[u]);
+            __builtin_prefetch(&nflip_[u]);
+            if (u < path_.size()) __builtin_prefetch(&path_[u]);
+            __builtin_prefetch(&cons_[u]);
+            __builtin_prefetch(&weight_[u]);
+          }
+        }
+      }
+      ++got;
+    });
+    while (done < got) {
+      placeread(ring[done % lag]);
+      ++done;
+    }
+  }
+
+  struct placescratch {
     std::vector<kmer<W>> fw, rv;
     std::vector<std::uint8_t> ok;
     std::vector<std::uint32_t> node;  // node of each k-mer, or nothing
+    std::vector<std::uint64_t> hash;  // table hash of each k-mer, once fetched ahead
     std::vector<anchor> anchors;
+  } scratch_;
+
+  void placeread(std::string_view read) {
+    auto& fw = scratch_.fw;
+    auto& rv = scratch_.rv;
+    auto& ok = scratch_.ok;
+    auto& node = scratch_.node;
+    auto& anchors = scratch_.anchors;
+    auto& hash = scratch_.hash;
+    kmerwindow<W> win(shape_, rule_);
     const int p = job_.p;
-    eachline(job_.reads, [&](std::string_view read) {
+    {
       std::int64_t nk = static_cast<std::int64_t>(read.size()) - job_.k + 1;
       if (nk <= 0) {
         std::uint32_t s = catchall();
@@ -648,6 +719,9 @@ class engine {
       anchor cur;
       std::int64_t firstj = -1;
       anchors.clear();
+      hash.resize(nk);
+      std::int64_t fetched = 0;
+      constexpr std::int64_t fetchahead = 12;
       for (std::int64_t j = 0; j < nk; ++j) {
         if (!ok[j]) continue;
         int dist = 0;
@@ -658,8 +732,17 @@ class engine {
             continue;
           }
         }
+        // A k-mer off its anchor is mostly the first of a run of them (an
+        // error spoils k k-mers): fetch the table cells of those ahead.
+        while (fetched < nk && fetched <= j + fetchahead) {
+          if (ok[fetched]) {
+            hash[fetched] = storedhash(fw[fetched], rv[fetched]);
+            solid_.prefetch(hash[fetched]);
+          }
+          ++fetched;
+        }
         int dir;
-        std::uint32_t v = lookup(fw[j], rv[j], dir);
+        std::uint32_t v = lookup(fw[j], rv[j], hash[j], dir);
         if (v != nothing) {
           node[j] = v;
           if (ncontig_[v] != nothing) {
@@ -714,7 +797,7 @@ class engine {
       }
       ends_.push_back(endslot(node[0], anchors, true, 0, fw[0], rv[0]));
       ends_.push_back(endslot(node[nk - 1], anchors, false, nk - 1, fw[nk - 1], rv[nk - 1]));
-    });
+    }
   }
   // An anchor for a read none of whose k-mers is a repeated one on a
   // contig: the first k-mer (trying the read's ends first, then every
