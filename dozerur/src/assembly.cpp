@@ -179,16 +179,30 @@ class engine {
     std::vector<std::uint32_t> again(batch + 1024);
     std::size_t filled = 0;
     constexpr std::size_t ahead = 24;
+    // A k-mer enters the table only once the filter holds all its bits, and
+    // bits are never cleared: k-mers already in the table are counted there
+    // straight away, and only the others consult the filter, in their order
+    // in the reads.
     auto drain = [&] {
-      for (std::size_t j = 0; j < std::min(filled, ahead); ++j) seen.prefetch(hashes[j]);
+      for (std::size_t j = 0; j < std::min(filled, ahead); ++j) solid_.prefetch(hashes[j]);
       std::size_t m = 0;
       for (std::size_t j = 0; j < filled; ++j) {
-        if (j + ahead < filled) seen.prefetch(hashes[j + ahead]);
-        if (seen.testandset(hashes[j])) again[m++] = static_cast<std::uint32_t>(j);
+        if (j + ahead < filled) solid_.prefetch(hashes[j + ahead]);
+        std::uint32_t* v = solid_.findvalue(keys[j], hashes[j]);
+        if (!v)
+          again[m++] = static_cast<std::uint32_t>(j);
+        else if (*v < 0xfffffffeu)
+          ++*v;
       }
-      for (std::size_t j = 0; j < std::min(m, ahead); ++j) solid_.prefetch(hashes[again[j]]);
+      for (std::size_t j = 0; j < std::min(m, ahead); ++j) seen.prefetch(hashes[again[j]]);
+      std::size_t r = 0;
       for (std::size_t j = 0; j < m; ++j) {
-        if (j + ahead < m) solid_.prefetch(hashes[again[j + ahead]]);
+        if (j + ahead < m) seen.prefetch(hashes[again[j + ahead]]);
+        if (seen.testandset(hashes[again[j]])) again[r++] = again[j];
+      }
+      for (std::size_t j = 0; j < std::min(r, ahead); ++j) solid_.prefetch(hashes[again[j]]);
+      for (std::size_t j = 0; j < r; ++j) {
+        if (j + ahead < r) solid_.prefetch(hashes[again[j + ahead]]);
         bool inserted;
         std::uint32_t& v = solid_.upsert(keys[again[j]], hashes[again[j]], 1, inserted);
         if (!inserted && v < 0xfffffffeu) ++v;

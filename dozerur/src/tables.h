@@ -109,6 +109,16 @@ class kmermap {
       i = (i + 1) & mask_;
     }
   }
+  // The value cell of key, or null when missing.
+  std::uint32_t* findvalue(const kmer<W>& key, std::uint64_t h) {
+    std::size_t i = h & mask_;
+    while (true) {
+      cell& c = cells_[i];
+      if (c.value == none) return nullptr;
+      if (c.key == key) return &c.value;
+      i = (i + 1) & mask_;
+    }
+  }
   void prefetch(std::uint64_t h) const { __builtin_prefetch(&cells_[h & mask_]); }
 
   // Visits every (key, value) in cell order.
