@@ -109,8 +109,11 @@ class engine {
   std::vector<std::uint64_t> weight_;
   // Per node, side by side so that a walk step touches one place: the
   // letters that extend it at its end (low four bits) and at its start (high
-  // four bits), and its flags.
+  // four bits), its flags, and, per side, the node found for the first of
+  // those letters (as the lookup of that neighbour text returned it), so
+  // that the walk needs no lookup. Node numbers there predate renumbering.
   struct nodebits {
+    std::uint32_t first[2] = {0xffffffffu, 0xffffffffu};
     std::uint8_t mask = 0;
     std::uint8_t flags = 0;
   };
@@ -314,6 +317,12 @@ class engine {
         solid_.upsert(keys[x], kh[x], 0, ins) = nodeofkey[x];
       }
     }
+    // What the nodes were made from is not needed any more: give its memory
+    // back before the per-node tables grow.
+    std::vector<kmer<W>>().swap(keys);
+    std::vector<std::uint32_t>().swap(counts);
+    std::vector<std::uint32_t>().swap(nodeofkey);
+    g = grouping{};
     const std::size_t n = cons_.size();
     weight_.assign(n, 0);
     bits_.assign(n, nodebits{});
@@ -329,25 +338,43 @@ class engine {
     constexpr std::size_t batch = 256, ahead = 32;
     std::vector<kmer<W>> probe(8 * batch);
     std::vector<std::uint64_t> ph(8 * batch);
+    std::vector<std::uint8_t> pflip(8 * batch);
     for (std::size_t v0 = 0; v0 < n; v0 += batch) {
       std::size_t v1 = std::min(n, v0 + batch);
       std::size_t m = 8 * (v1 - v0);
       for (std::size_t x = v0; x < v1; ++x) {
         std::uint32_t v = nodes[x];
-        bits_[v].mask = 0;
-        if (rule_.bothstrands && shape_.partner(cons_[v], rule_) == cons_[v])
-          bits_[v].flags |= palindromic;
+        const kmer<W>& c = cons_[v];
+        nodebits& nb = bits_[v];
+        nb.mask = 0;
+        nb.first[0] = nb.first[1] = nothing;
+        // The partner of a text one letter longer at one end is the
+        // consensus partner one letter longer at the other.
+        const kmer<W> pc = rule_.bothstrands ? shape_.partner(c, rule_) : c;
+        if (rule_.bothstrands && pc == c) nb.flags |= palindromic;
         for (std::uint64_t b = 0; b < 4; ++b) {
           std::size_t at = 8 * (x - v0) + b;
-          kmer<W> s = cons_[v];
+          kmer<W> s = c, t = c;
           shape_.pushback(s, b);
-          bool f;
-          probe[at] = canonical(s, f);
-          kmer<W> t = cons_[v];
           shape_.pushfront(t, b);
-          probe[at + 4] = canonical(t, f);
-          ph[at] = kmershape<W>::hash(probe[at]);
-          ph[at + 4] = kmershape<W>::hash(probe[at + 4]);
+          pflip[at] = pflip[at + 4] = 0;
+          if (rule_.bothstrands) {
+            kmer<W> rs = pc, rt = pc;
+            shape_.pushfront(rs, rule_.partner(b));
+            shape_.pushback(rt, rule_.partner(b));
+            if (rs < s) {
+              s = rs;
+              pflip[at] = 1;
+            }
+            if (rt < t) {
+              t = rt;
+              pflip[at + 4] = 1;
+            }
+          }
+          probe[at] = s;
+          probe[at + 4] = t;
+          ph[at] = kmershape<W>::hash(s);
+          ph[at + 4] = kmershape<W>::hash(t);
         }
       }
       for (std::size_t j = 0; j < std::min(m, ahead); ++j) consof_.prefetch(ph[j]);
@@ -356,7 +383,10 @@ class engine {
         std::uint32_t u = consof_.find(probe[j], ph[j]);
         if (u == kmermap<W>::none || (bits_[u].flags & removed)) continue;
         // Bits 0-3: letters after the end; bits 4-7: letters before the start.
-        bits_[nodes[v0 + j / 8]].mask |= static_cast<std::uint8_t>(1u << (j % 8));
+        nodebits& nb = bits_[nodes[v0 + j / 8]];
+        nb.mask |= static_cast<std::uint8_t>(1u << (j % 8));
+        std::uint32_t& first = nb.first[(j % 8) / 4];
+        if (first == nothing) first = (u << 1) | pflip[j];
       }
     }
   }
@@ -391,16 +421,8 @@ class engine {
 
   // The one successor of a node whose mask shows a single one.
   onode onlysuccessor(onode o) const {
-    std::uint32_t v = o >> 1;
-    unsigned mask = sidemask(o);
-    std::uint64_t b = static_cast<std::uint64_t>(std::countr_zero(mask));
-    kmer<W> s = cons_[v];
-    if (o & 1)
-      shape_.pushfront(s, b);
-    else
-      shape_.pushback(s, b);
-    onode r = consensusnode(s);
-    if (r == nothing) return nothing;
+    onode r = bits_[o >> 1].first[o & 1];
+    if (r == nothing || (bits_[r >> 1].flags & removed)) return nothing;
     return (o & 1) ? (r ^ 1) : r;
   }
 
