@@ -74,7 +74,7 @@ template <int W>
 class engine {
  public:
   explicit engine(const assemblyjob& job)
-      : job_(job), shape_(job.k) {
+      : job_(job), shape_(job.k), solid_(1 << 16, 2 * job.k), consof_(1 << 16, 2 * job.k) {
     rule_.complement = job.mode == complementmode::base;
     rule_.bothstrands = !job.stranded;
   }
@@ -101,7 +101,7 @@ class engine {
   // Repeated k-mers: first their counts, later their node << 1 | flip, flip
   // telling whether the stored strand lines up with the node's stored
   // consensus as its partner.
-  kmermap<W> solid_{1 << 16};
+  kmermap<W> solid_;
   std::uint64_t positions_ = 0;  // k-mer positions of all reads
 
   // Nodes: stored (canonical) consensus, weight from the placement.
@@ -121,7 +121,7 @@ class engine {
   std::vector<nodebits> bits_;
   std::vector<std::uint64_t> count_;   // summed counts of the members
   std::uint64_t peak_ = 2;             // typical count of a genomic k-mer
-  kmermap<W> consof_{1 << 16};
+  kmermap<W> consof_;
 
   // Where each node lies: contig, position, and whether the contig reads the
   // stored consensus as its partner.

@@ -66,36 +66,42 @@ class bigarray {
   std::size_t size_ = 0, bytes_ = 0;
 };
 
+// Open addressing with linear probing. A cell is the key's words followed by
+// its value; when the keys leave the top 32 bits of their last word unused
+// (keybits, the bits a key may use, at most 64 * W - 32), the value takes
+// their place, and a cell is no larger than a key. Keys must have every bit
+// above keybits clear. Cells are kept as 32-bit words so that the value is an
+// object of its own; key words are copied in and out.
 template <int W>
 class kmermap {
  public:
   static constexpr std::uint32_t none = 0xffffffffu;
-  struct cell {
-    kmer<W> key;
-    std::uint32_t value;
-  };
 
-  explicit kmermap(std::size_t expected = 1024) { rebuild(capacityfor(expected)); }
+  explicit kmermap(std::size_t expected = 1024, int keybits = 64 * W)
+      : packed_(64 * W - keybits >= 32), stride_(packed_ ? 2 * W : 2 * W + 1) {
+    rebuild(capacityfor(expected));
+  }
 
   std::size_t size() const { return count_; }
-  std::size_t memory() const { return cells_.size() * sizeof(cell); }
+  std::size_t memory() const { return cells_.size() * sizeof(std::uint32_t); }
 
   // The value cell of key, inserted with `fresh` when missing.
   std::uint32_t& upsert(const kmer<W>& key, std::uint64_t h, std::uint32_t fresh, bool& inserted) {
-    if ((count_ + 1) * 10 > cells_.size() * 7) rebuild(cells_.size() * 2);
+    if ((count_ + 1) * 10 > capacity_ * 7) rebuild(capacity_ * 2);
     std::size_t i = h & mask_;
     while (true) {
-      cell& c = cells_[i];
-      if (c.value == none) {
-        c.key = key;
-        c.value = fresh;
+      std::uint32_t* c = cell(i);
+      std::uint32_t& v = c[stride_ - 1];
+      if (v == none) {
+        store(c, key);
+        v = fresh;
         ++count_;
         inserted = true;
-        return c.value;
+        return v;
       }
-      if (c.key == key) {
+      if (same(c, key)) {
         inserted = false;
-        return c.value;
+        return v;
       }
       i = (i + 1) & mask_;
     }
@@ -103,9 +109,10 @@ class kmermap {
   std::uint32_t find(const kmer<W>& key, std::uint64_t h) const {
     std::size_t i = h & mask_;
     while (true) {
-      const cell& c = cells_[i];
-      if (c.value == none) return none;
-      if (c.key == key) return c.value;
+      const std::uint32_t* c = cell(i);
+      std::uint32_t v = c[stride_ - 1];
+      if (v == none) return none;
+      if (same(c, key)) return v;
       i = (i + 1) & mask_;
     }
   }
@@ -113,54 +120,87 @@ class kmermap {
   std::uint32_t* findvalue(const kmer<W>& key, std::uint64_t h) {
     std::size_t i = h & mask_;
     while (true) {
-      cell& c = cells_[i];
-      if (c.value == none) return nullptr;
-      if (c.key == key) return &c.value;
+      std::uint32_t* c = cell(i);
+      std::uint32_t& v = c[stride_ - 1];
+      if (v == none) return nullptr;
+      if (same(c, key)) return &v;
       i = (i + 1) & mask_;
     }
   }
-  void prefetch(std::uint64_t h) const { __builtin_prefetch(&cells_[h & mask_]); }
+  void prefetch(std::uint64_t h) const { __builtin_prefetch(cell(h & mask_)); }
 
   // Visits every (key, value) in cell order.
   template <class F>
   void each(F&& f) const {
-    for (const cell& c : cells_)
-      if (c.value != none) f(c.key, c.value);
+    for (std::size_t i = 0; i < capacity_; ++i) {
+      const std::uint32_t* c = cell(i);
+      if (c[stride_ - 1] != none) f(load(c), c[stride_ - 1]);
+    }
   }
   // Rewrites every value in place.
   template <class F>
   void remap(F&& f) {
-    for (cell& c : cells_)
-      if (c.value != none) c.value = f(c.value);
+    for (std::size_t i = 0; i < capacity_; ++i) {
+      std::uint32_t& v = cell(i)[stride_ - 1];
+      if (v != none) v = f(v);
+    }
   }
   void clear() {
     cells_.release();
     count_ = 0;
     mask_ = 0;
+    capacity_ = 0;
   }
 
  private:
+  std::uint32_t* cell(std::size_t i) { return cells_.begin() + i * stride_; }
+  const std::uint32_t* cell(std::size_t i) const { return cells_.begin() + i * stride_; }
+  std::size_t keybytes() const { return packed_ ? 8 * W - 4 : 8 * W; }
+  void store(std::uint32_t* c, const kmer<W>& key) const { std::memcpy(c, key.w, keybytes()); }
+  kmer<W> load(const std::uint32_t* c) const {
+    kmer<W> k;
+    std::memcpy(k.w, c, keybytes());
+    return k;
+  }
+  bool same(const std::uint32_t* c, const kmer<W>& key) const {
+    for (int i = 0; i + 1 < W; ++i) {
+      std::uint64_t x;
+      std::memcpy(&x, c + 2 * i, 8);
+      if (x != key.w[i]) return false;
+    }
+    if (packed_) return c[2 * W - 2] == static_cast<std::uint32_t>(key.w[W - 1]);
+    std::uint64_t x;
+    std::memcpy(&x, c + 2 * W - 2, 8);
+    return x == key.w[W - 1];
+  }
   static std::size_t capacityfor(std::size_t n) {
     std::size_t c = 16;
     while (c * 7 < n * 10 + 10) c *= 2;
     return c;
   }
   void rebuild(std::size_t capacity) {
-    bigarray<cell> old;
+    bigarray<std::uint32_t> old;
     old.swap(cells_);
-    cells_.assign(capacity, cell{kmer<W>{}, none});
+    const std::size_t oldcapacity = capacity_;
+    cells_.assign(capacity * stride_, none);
+    capacity_ = capacity;
     mask_ = capacity - 1;
     count_ = 0;
-    for (const cell& c : old) {
-      if (c.value == none) continue;
-      std::size_t i = kmershape<W>::hash(c.key) & mask_;
-      while (cells_[i].value != none) i = (i + 1) & mask_;
-      cells_[i] = c;
+    for (std::size_t j = 0; j < oldcapacity; ++j) {
+      const std::uint32_t* c = old.begin() + j * stride_;
+      if (c[stride_ - 1] == none) continue;
+      kmer<W> key = load(c);
+      std::size_t i = kmershape<W>::hash(key) & mask_;
+      while (cell(i)[stride_ - 1] != none) i = (i + 1) & mask_;
+      std::memcpy(cell(i), c, stride_ * sizeof(std::uint32_t));
       ++count_;
     }
   }
 
-  bigarray<cell> cells_;
+  bool packed_;
+  std::size_t stride_;  // 32-bit words per cell
+  bigarray<std::uint32_t> cells_;
+  std::size_t capacity_ = 0;
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
 };
