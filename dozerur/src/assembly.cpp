@@ -119,6 +119,7 @@ class engine {
   };
   static constexpr std::uint8_t palindromic = 1, removed = 2, walked = 4;
   std::vector<nodebits> bits_;
+  bool anyremoved_ = false;  // whether any node carries the removed flag
   std::vector<std::uint64_t> count_;   // summed counts of the members
   std::uint64_t peak_ = 2;             // typical count of a genomic k-mer
   kmermap<W> consof_;
@@ -377,11 +378,11 @@ class engine {
           ph[at + 4] = kmershape<W>::hash(t);
         }
       }
-      for (std::size_t j = 0; j < std::min(m, ahead); ++j) consof_.prefetch(ph[j]);
+      for (std::size_t j = 0; j < std::min(m, ahead); ++j) consof_.prefetchrun(ph[j]);
       for (std::size_t j = 0; j < m; ++j) {
-        if (j + ahead < m) consof_.prefetch(ph[j + ahead]);
+        if (j + ahead < m) consof_.prefetchrun(ph[j + ahead]);
         std::uint32_t u = consof_.find(probe[j], ph[j]);
-        if (u == kmermap<W>::none || (bits_[u].flags & removed)) continue;
+        if (u == kmermap<W>::none || (anyremoved_ && (bits_[u].flags & removed))) continue;
         // Bits 0-3: letters after the end; bits 4-7: letters before the start.
         nodebits& nb = bits_[nodes[v0 + j / 8]];
         nb.mask |= static_cast<std::uint8_t>(1u << (j % 8));
@@ -531,6 +532,7 @@ class engine {
     for (std::uint32_t c : gone)
       for (std::uint32_t q = cstart_[c]; q < cstart_[c + 1]; ++q)
         bits_[path_[q] >> 1].flags |= removed;
+    anyremoved_ = true;
     // Only the nodes next to a removed one change their masks.
     std::vector<std::uint32_t> touched;
     onode next[4];

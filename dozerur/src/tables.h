@@ -128,6 +128,12 @@ class kmermap {
     }
   }
   void prefetch(std::uint64_t h) const { __builtin_prefetch(cell(h & mask_)); }
+  // Also the next cache line, where the probes of a missing key mostly end.
+  void prefetchrun(std::uint64_t h) const {
+    const char* c = reinterpret_cast<const char*>(cell(h & mask_));
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+  }
 
   // Visits every (key, value) in cell order.
   template <class F>
