@@ -54,6 +54,11 @@ struct kmershape {
   int topword = 0;         // word holding letter 0
   int topshift = 0;        // bit offset of letter 0 inside that word
   std::uint64_t topmask = 0;  // valid bits of the top word
+  // Per word: its valid bits, and all ones for the top word only. Rolling
+  // letters in masks every word alike, so that a k-mer being rolled can stay
+  // in registers instead of being indexed by the top word's number.
+  std::uint64_t wordmask[W] = {};
+  std::uint64_t topselect[W] = {};
 
   explicit kmershape(int kk) : k(kk) {
     int bits = 2 * k;
@@ -61,20 +66,24 @@ struct kmershape {
     topshift = (bits - 2) % 64;
     int topbits = bits - 64 * topword;
     topmask = topbits == 64 ? ~0ULL : ((1ULL << topbits) - 1);
+    for (int i = 0; i < W; ++i) {
+      wordmask[i] = i < topword ? ~0ULL : i == topword ? topmask : 0;
+      topselect[i] = i == topword ? ~0ULL : 0;
+    }
   }
 
   // Drops letter 0 and appends a letter at the end.
   void pushback(kmer<W>& x, std::uint64_t code) const {
     for (int i = W - 1; i > 0; --i) x.w[i] = (x.w[i] << 2) | (x.w[i - 1] >> 62);
     x.w[0] = (x.w[0] << 2) | code;
-    x.w[topword] &= topmask;
-    for (int i = topword + 1; i < W; ++i) x.w[i] = 0;
+    for (int i = 0; i < W; ++i) x.w[i] &= wordmask[i];
   }
   // Drops the last letter and puts a letter in front.
   void pushfront(kmer<W>& x, std::uint64_t code) const {
     for (int i = 0; i < W - 1; ++i) x.w[i] = (x.w[i] >> 2) | (x.w[i + 1] << 62);
     x.w[W - 1] >>= 2;
-    x.w[topword] |= code << topshift;
+    const std::uint64_t top = code << topshift;
+    for (int i = 0; i < W; ++i) x.w[i] |= top & topselect[i];
   }
   std::uint64_t at(const kmer<W>& x, int j) const {
     int off = 2 * (k - 1 - j);
