@@ -759,11 +759,20 @@ class engine {
       anchors.clear();
       hash.resize(nk);
       std::int64_t fetched = 0;
-      constexpr std::int64_t fetchahead = 12;
+      constexpr std::int64_t fetchahead = 12, alongahead = 16;
       for (std::int64_t j = 0; j < nk; ++j) {
         if (!ok[j]) continue;
         int dist = 0;
         if (cur.set) {
+          // Nodes are numbered in contig order: what the k-mers a little
+          // further along the anchor will touch can be fetched now.
+          std::int64_t ahead = cur.pos + cur.dir * (j + alongahead - cur.j);
+          if (ahead >= 0 && ahead < static_cast<std::int64_t>(cstart_[cur.contig + 1] - cstart_[cur.contig])) {
+            std::size_t at = cstart_[cur.contig] + static_cast<std::size_t>(ahead);
+            __builtin_prefetch(&cons_[at]);
+            __builtin_prefetch(&path_[at]);
+            __builtin_prefetch(&weight_[at]);
+          }
           std::uint32_t v = expected(cur, j, fw[j], rv[j], dist);
           if (v != nothing && dist == 0) {
             node[j] = v;
