@@ -148,19 +148,23 @@ struct kmershape {
     return s;
   }
   // Letters [from, to) as an integer key mixed with the block number.
+  // Letters are taken 32 at a time, each group as the integer its letters
+  // spell; the last, shorter group is marked by its length.
   std::uint64_t blockhash(const kmer<W>& x, int from, int to, std::uint64_t salt) const {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL * (salt + 1);
-    std::uint64_t acc = 0;
-    int n = 0;
-    for (int j = from; j < to; ++j) {
-      acc = (acc << 2) | at(x, j);
-      if (++n == 32) {
-        h = mix(h ^ acc);
-        acc = 0;
-        n = 0;
-      }
-    }
+    int j = from;
+    for (; to - j >= 32; j += 32) h = mix(h ^ letters(x, j, 32));
+    const int n = to - j;
+    const std::uint64_t acc = n > 0 ? letters(x, j, n) : 0;
     return mix(h ^ acc ^ (static_cast<std::uint64_t>(n) << 58));
+  }
+  // Letters [from, from + n) (n at most 32) as the integer they spell.
+  std::uint64_t letters(const kmer<W>& x, int from, int n) const {
+    const int lo = 2 * (k - from - n), len = 2 * n;
+    const int wi = lo / 64, sh = lo % 64;
+    std::uint64_t v = x.w[wi] >> sh;
+    if (sh != 0 && wi + 1 < W) v |= x.w[wi + 1] << (64 - sh);
+    return len == 64 ? v : v & ((1ULL << len) - 1);
   }
   static std::uint64_t mix(std::uint64_t x) {
     x ^= x >> 33;
