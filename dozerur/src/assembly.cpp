@@ -270,6 +270,42 @@ class engine {
     std::vector<typename nodesplitter<W>::piece> pieces;
     std::vector<typename nodesplitter<W>::member> members;
     std::vector<std::uint32_t> nodeofkey(keys.size());
+    // Pieces become nodes a batch at a time, in their order, so that the
+    // table cells of their consensus texts can be fetched ahead.
+    struct pendingpiece {
+      kmer<W> c;
+      std::uint64_t h;
+      std::uint64_t weight;
+      std::uint32_t from, to;  // their members' tags in pendingtags
+      std::uint8_t kf;
+    };
+    std::vector<pendingpiece> pending;
+    std::vector<std::uint32_t> pendingtags;
+    auto makenodes = [&] {
+      constexpr std::size_t ahead = 16;
+      const std::size_t np = pending.size();
+      for (std::size_t j = 0; j < std::min(np, ahead); ++j) consof_.prefetch(pending[j].h);
+      for (std::size_t j = 0; j < np; ++j) {
+        if (j + ahead < np) consof_.prefetch(pending[j + ahead].h);
+        const pendingpiece& pp = pending[j];
+        bool inserted;
+        std::uint32_t& nid =
+            consof_.upsert(pp.c, pp.h, static_cast<std::uint32_t>(cons_.size()), inserted);
+        if (inserted) {
+          cons_.push_back(pp.c);
+          count_.push_back(0);
+        }
+        std::uint32_t node = nid;
+        count_[node] += pp.weight;
+        for (std::uint32_t q = pp.from; q < pp.to; ++q) {
+          std::uint32_t x = pendingtags[q] >> 1;
+          std::uint32_t flip = (pendingtags[q] & 1) ^ pp.kf;
+          nodeofkey[x] = (node << 1) | flip;
+        }
+      }
+      pending.clear();
+      pendingtags.clear();
+    };
     for (std::size_t gi = 0; gi + 1 < g.bounds.size(); ++gi) {
       members.clear();
       for (std::uint32_t q = g.bounds[gi]; q < g.bounds[gi + 1]; ++q) {
@@ -290,24 +326,19 @@ class engine {
       }
       for (auto& pc : pieces) {
         bool kf;
-        kmer<W> c = canonical(pc.consensus, kf);
-        bool inserted;
-        std::uint32_t& nid =
-            consof_.upsert(c, kmershape<W>::hash(c), static_cast<std::uint32_t>(cons_.size()),
-                           inserted);
-        if (inserted) {
-          cons_.push_back(c);
-          count_.push_back(0);
-        }
-        std::uint32_t node = nid;
-        count_[node] += pc.weight;
-        for (const auto& m : pc.members) {
-          std::uint32_t x = m.tag >> 1;
-          std::uint32_t flip = (m.tag & 1) ^ (kf ? 1u : 0u);
-          nodeofkey[x] = (node << 1) | flip;
-        }
+        pendingpiece pp;
+        pp.c = canonical(pc.consensus, kf);
+        pp.kf = kf ? 1 : 0;
+        pp.h = kmershape<W>::hash(pp.c);
+        pp.weight = pc.weight;
+        pp.from = static_cast<std::uint32_t>(pendingtags.size());
+        for (const auto& m : pc.members) pendingtags.push_back(m.tag);
+        pp.to = static_cast<std::uint32_t>(pendingtags.size());
+        pending.push_back(pp);
       }
+      if (pending.size() >= 256) makenodes();
     }
+    makenodes();
     {
       constexpr std::size_t ahead = 32;
       std::vector<std::uint64_t> kh(keys.size());
