@@ -188,10 +188,10 @@ class engine {
     // straight away, and only the others consult the filter, in their order
     // in the reads.
     auto drain = [&] {
-      for (std::size_t j = 0; j < std::min(filled, ahead); ++j) solid_.prefetch(hashes[j]);
+      for (std::size_t j = 0; j < std::min(filled, ahead); ++j) solid_.prefetchrun(hashes[j]);
       std::size_t m = 0;
       for (std::size_t j = 0; j < filled; ++j) {
-        if (j + ahead < filled) solid_.prefetch(hashes[j + ahead]);
+        if (j + ahead < filled) solid_.prefetchrun(hashes[j + ahead]);
         std::uint32_t* v = solid_.findvalue(keys[j], hashes[j]);
         if (!v)
           again[m++] = static_cast<std::uint32_t>(j);
