@@ -204,9 +204,9 @@ class engine {
         if (j + ahead < m) seen.prefetch(hashes[again[j + ahead]]);
         if (seen.testandset(hashes[again[j]])) again[r++] = again[j];
       }
-      for (std::size_t j = 0; j < std::min(r, ahead); ++j) solid_.prefetch(hashes[again[j]]);
+      for (std::size_t j = 0; j < std::min(r, ahead); ++j) solid_.prefetchrun(hashes[again[j]]);
       for (std::size_t j = 0; j < r; ++j) {
-        if (j + ahead < r) solid_.prefetch(hashes[again[j + ahead]]);
+        if (j + ahead < r) solid_.prefetchrun(hashes[again[j + ahead]]);
         bool inserted;
         std::uint32_t& v = solid_.upsert(keys[again[j]], hashes[again[j]], 1, inserted);
         if (!inserted && v < 0xfffffffeu) ++v;
