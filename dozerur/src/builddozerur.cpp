@@ -18,6 +18,7 @@
 
 #include "dozerur/dozerur.h"
 #include "files.h"
+#include "kmers.h"
 
 namespace dozerur {
 namespace {
@@ -86,26 +87,17 @@ struct grouping {
   std::vector<std::uint64_t> bounds; // node j = order[bounds[j], bounds[j+1])
 };
 
-std::uint64_t mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return h;
-}
-
 std::uint64_t blockhash(const char* s, std::size_t len, std::uint64_t block) {
-  std::uint64_t h = mix(block + 0x9e3779b97f4a7c15ULL);
+  std::uint64_t h = engine::mix(block + 0x9e3779b97f4a7c15ULL);
   std::size_t i = 0;
   for (; i + 8 <= len; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, s + i, 8);
-    h = mix(h ^ w) + i;
+    h = engine::mix(h ^ w) + i;
   }
   std::uint64_t w = 0;
   std::memcpy(&w, s + i, len - i);
-  return mix(h ^ w ^ (static_cast<std::uint64_t>(len) << 56));
+  return engine::mix(h ^ w ^ (static_cast<std::uint64_t>(len) << 56));
 }
 
 void reversecomplement(const char* s, std::size_t k, complementmode mode, char* out) {

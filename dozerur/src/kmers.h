@@ -22,6 +22,16 @@ inline constexpr std::array<std::uint8_t, 256> lettercodes = [] {
 }();
 inline constexpr char codeletters[4] = {'A', 'C', 'G', 'T'};
 
+// A 64-bit finaliser that spreads every input bit over the whole word.
+inline std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
 // How the partner strand is taken: base space complements, colour space only
 // reverses; a stranded run has no partner strand at all.
 struct strandrule {
@@ -165,14 +175,6 @@ struct kmershape {
     std::uint64_t v = x.w[wi] >> sh;
     if (sh != 0 && wi + 1 < W) v |= x.w[wi + 1] << (64 - sh);
     return len == 64 ? v : v & ((1ULL << len) - 1);
-  }
-  static std::uint64_t mix(std::uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    x ^= x >> 33;
-    return x;
   }
   static std::uint64_t hash(const kmer<W>& x) {
     std::uint64_t h = 0x2545f4914f6cdd1dULL;
