@@ -157,7 +157,8 @@ void makecontigs(std::vector<std::string>& lines, std::int64_t lessslots, const 
     if (nodepool.empty())
       throw Error(malformed(file3, 1,
                             "it holds no node weight, yet " + shown(file2) + " holds " +
-                                std::to_string(lines.size()) + " contigs"));
+                                std::to_string(lines.size()) +
+                                (lines.size() == 1 ? " contig" : " contigs")));
     if (tl + nl > nodepool.size())
       throw Error(malformed(file3, file3end,
                             "its " + std::to_string(nodepool.size()) +
