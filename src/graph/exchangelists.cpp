@@ -115,9 +115,16 @@ bool numberlistreader::next(std::int64_t& value) {
   if (!pieces_.next(piece)) return false;
   auto v = parselistint(piece);
   if (!v) {
+    // Digits that only the 64-bit range refuses are told apart from text.
+    std::string_view digits = piece;
+    while (!digits.empty() && isblank(digits.front())) digits.remove_prefix(1);
+    while (!digits.empty() && isblank(digits.back())) digits.remove_suffix(1);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    const bool toolarge =
+        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     throw Error(malformed(pieces_.path(), pieces_.line(),
                           "item " + std::to_string(pieces_.count()) + " (" + quotedinput(piece) +
-                              ") is not an integer"));
+                              (toolarge ? ") lies outside the 64-bit range" : ") is not an integer")));
   }
   value = *v;
   return true;

@@ -335,7 +335,9 @@ TEST_F(InitialContigs, MalformedFilesNameTheFileAndLine) {
       {"negative weight", {"ACGTT\n", "1,\n-2,", "0,0,", ""}, 3, "line 2: item 2 is a negative"},
       {"weights past their bound", {"ACGTT\n", "9007199254740990,\n3,", "0,0,", ""}, 3,
        "line 2: item 2 brings the node weights to more than 9007199254740992"},
-      {"weights past 64 bits", {"ACGTT\n", "9223372036854775807,9223372036854775807,", "0,0,", ""},
+      {"weight past 64 bits", {"ACGTT\n", "1,\n99999999999999999999,", "0,0,", ""}, 3,
+       "line 2: item 2 (\"\\n99999999999999999999\") lies outside the 64-bit range"},
+      {"weights adding up past 64 bits", {"ACGTT\n", "9223372036854775807,9223372036854775807,", "0,0,", ""},
        3, "line 1: item 1 brings"},
       // An empty weights file is the file named, not the files that use it.
       {"no weights for a contig", {"ACGTT\n", "", "0,0,", ""}, 3, "line 1: it holds no node weight"},
