@@ -45,7 +45,8 @@ static int run(int argc, char** argv) {
     f2 = argv[2];
   }
   lumoro::params().reset();
-  if (argc >= 4) lumoro::params().k_mer = static_cast<std::int64_t>(benchmain::countarg(argv[3], "K", 1));
+  if (argc >= 4)
+    lumoro::params().k_mer = static_cast<std::int64_t>(benchmain::countarg(argv[3], "K", 1));
   warm(f1);
   warm(f2);
   const double megabytes = static_cast<double>(filesize(f1) + filesize(f2)) / 1e6;

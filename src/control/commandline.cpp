@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "control/optionvalues.h"
-#include "control/texts.h"
-#include "dozerur/dozerur.h"
 #include "control/parameters.h"
+#include "control/texts.h"
 #include "control/usage.h"
+#include "dozerur/dozerur.h"
 
 namespace lumoro {
 
@@ -85,7 +85,8 @@ bool eachitem(const Value& v, bool (Value::*is)() const) {
 std::optional<std::string> refusal(const ValueOption& option, const Value& v,
                                    const std::string& word) {
   auto bad = [&](const char* wanted) {
-    return "Option " + std::string(option.word) + ": " + quotedinput(word) + " is not " + wanted + ".";
+    return "Option " + std::string(option.word) + ": " + quotedinput(word) + " is not " + wanted +
+           ".";
   };
   switch (option.accepts) {
     case Accepts::positiveint:
@@ -169,8 +170,8 @@ void setglobals(std::vector<std::string> aa) {
           try {
             g.value = getvalues(g.word);
           } catch (const NoValue& e) {
-            g.problem = "Option " + std::string(valueoptions[v].word) + ": " + quotedinput(g.word) +
-                        " has no value: " + e.what() + ".";
+            g.problem = "Option " + std::string(valueoptions[v].word) + ": " +
+                        quotedinput(g.word) + " has no value: " + e.what() + ".";
           }
         }
       }

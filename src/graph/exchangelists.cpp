@@ -119,12 +119,14 @@ bool numberlistreader::next(std::int64_t& value) {
     std::string_view digits = piece;
     while (!digits.empty() && isblank(digits.front())) digits.remove_prefix(1);
     while (!digits.empty() && isblank(digits.back())) digits.remove_suffix(1);
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+      digits.remove_prefix(1);
     const bool toolarge =
         !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     throw Error(malformed(pieces_.path(), pieces_.line(),
                           "item " + std::to_string(pieces_.count()) + " (" + quotedinput(piece) +
-                              (toolarge ? ") lies outside the 64-bit range" : ") is not an integer")));
+                              (toolarge ? ") lies outside the 64-bit range"
+                                        : ") is not an integer")));
   }
   value = *v;
   return true;

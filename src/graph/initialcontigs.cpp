@@ -163,7 +163,8 @@ void makecontigs(std::vector<std::string>& lines, std::int64_t lessslots, const 
       throw Error(malformed(file3, file3end,
                             "its " + std::to_string(nodepool.size()) +
                                 " node weights end inside the slots of the contig on line " +
-                                std::to_string(i + 1) + " of " + shown(file2) + ", which needs slots " +
+                                std::to_string(i + 1) + " of " + shown(file2) +
+                                ", which needs slots " +
                                 std::to_string(tl) + " to " + std::to_string(tl + nl - 1)));
     auto list = std::make_shared<slotlist>(nodepool.begin() + static_cast<std::ptrdiff_t>(tl),
                                            nodepool.begin() + static_cast<std::ptrdiff_t>(tl + nl));

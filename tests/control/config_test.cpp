@@ -118,7 +118,8 @@ TEST_F(ConfigFile, LinesAreBoundedAndPipesWork) {
     std::string line;  // the input error, or empty when the file is taken
   } cases[] = {
       {"-o=" + longest.substr(3) + "\n-k=31\n", ""},
-      {"-k=31\n-o=" + longest.substr(2) + "\n", "Configuration file run.cfg, line 2: longer than 65536 bytes."},
+      {"-k=31\n-o=" + longest.substr(2) + "\n",
+       "Configuration file run.cfg, line 2: longer than 65536 bytes."},
       {"#\n\n" + longest + longest, "Configuration file run.cfg, line 3: longer than 65536 bytes."},
   };
   for (const auto& c : cases) {

@@ -93,7 +93,8 @@ TEST(InputInMessages, ControlBytesEscapedAndLongValuesCut) {
        std::string(200, 'A') + "... (257 bytes)"},
       // The cut never splits a UTF-8 letter.
       {std::string(199, 'A') + "\xc3\xa9" + std::string(100, 'A'),
-       "\"" + std::string(199, 'A') + "\"... (301 bytes)", std::string(199, 'A') + "... (301 bytes)"},
+       "\"" + std::string(199, 'A') + "\"... (301 bytes)",
+       std::string(199, 'A') + "... (301 bytes)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(quotedinput(c.input), c.quoted) << c.input;

@@ -236,9 +236,8 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     for (const auto& [name, content] : c.files) writefile(name, content);
     const bool bench = !c.args.empty() && c.args[0][0] == '@';
-    const Outcome o =
-        bench ? program(c.args[0].substr(1), std::vector<std::string>(c.args.begin() + 1, c.args.end()))
-              : job(c.args);
+    const std::vector<std::string> words(c.args.begin() + (bench ? 1 : 0), c.args.end());
+    const Outcome o = bench ? program(c.args[0].substr(1), words) : job(words);
     EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.errors, c.errors);
     if (!bench) {
