@@ -9,9 +9,7 @@
 #include "control/errors.h"
 #include "control/output.h"
 #include "control/parameters.h"
-#include "control/texts.h"
 #include "pairs/endchecks.h"
-#include "pairs/medianmode.h"
 #include "pairs/readgap.h"
 #include "records/reverse.h"
 
@@ -170,63 +168,6 @@ std::vector<scontig*> insertcontig(const std::vector<scontig*>& contigpool) {
 }
 std::vector<contig*> insertcontig(const std::vector<contig*>& contigpool) {
   return join(contigpool, gapfill::nletters);
-}
-
-}  // namespace lumoro
-
-namespace lumoro {
-
-std::vector<scontig*>& setinsertlink(std::vector<scontig*>& contigpool, const Value& insertsize,
-                                     const Value& insertstd) {
-  (void)insertsize;
-  const std::int64_t k = params().k_mer;
-  const std::int64_t cond = k - 4;
-  if (!insertstd.isnumber()) throw Error("link distances need an insert-size deviation, not " + totext(insertstd));
-  const double condition = -insertstd.asreal();
-  const Value& snumber = params().s_number;
-  if (!snumber.isint()) throw Error("link distances need s_number as one integer, not " + totext(snumber));
-  const std::int64_t least = snumber.asint();
-  for (scontig* c : contigpool) {
-    for (bool nextside : {false, true}) {
-      auto& partners = nextside ? c->next : c->pre;
-      auto& flags = nextside ? c->nextdirection : c->predirection;
-      Value& distances = nextside ? c->nextdistance : c->predistance;
-      const std::size_t n = partners.size();
-      if (n == 0) continue;
-      if (!distances.islist() || distances.aslist().size() < n || flags.size() < n)
-        throw Error("mate-pair links of " + nameof(c) + " without their gap estimates");
-      ValueList& entries = distances.aslist();
-      std::vector<char> keep(n, 0);
-      for (std::size_t i = n; i-- > 0;) {
-        Value& entry = entries[i];
-        if (!entry.islist()) throw Error("gap estimates of a link of " + nameof(c) + " are not a list");
-        Value m = medium(entry.aslist());
-        if (!m.isnumber()) throw Error("gap estimate of a link of " + nameof(c) + " is not a number");
-        if (static_cast<std::int64_t>(entry.aslist().size()) < least || !(m.asreal() > condition)) continue;
-        if (m.asreal() <= static_cast<double>(cond)) {
-          m = Value(static_cast<long long>(nextside ? overlapnext(c, partners[i], flags[i], cond)
-                                                    : overlappre(c, partners[i], flags[i], cond)));
-        }
-        const double v = m.asreal();
-        if ((v > static_cast<double>(cond) && v <= static_cast<double>(k)) || v == 0.0)
-          m = Value(static_cast<long long>(k + 1));
-        entry = std::move(m);
-        keep[i] = 1;
-      }
-      std::size_t w = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (!keep[i]) continue;
-        partners[w] = partners[i];
-        flags[w] = flags[i];
-        entries[w] = std::move(entries[i]);
-        ++w;
-      }
-      partners.resize(w);
-      flags.resize(w);
-      entries.resize(w);
-    }
-  }
-  return contigpool;
 }
 
 }  // namespace lumoro

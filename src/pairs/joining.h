@@ -1,6 +1,6 @@
 #pragma once
 // Joining of contigs along links that are unambiguous from both ends, and the
-// greedy scaffolders' link distances that feed it (setinsertlink, at the end).
+// greedy scaffolders' link distances that feed it.
 //
 // One joiner serves two kinds of link:
 // - read-bridge links (matecontig): each distance entry is one readgap
@@ -55,25 +55,5 @@ std::vector<contig*> matecontig(const std::vector<contig*>& contigpool);
 // Joining along scaffold links (the last step of every scaffolding round).
 std::vector<scontig*> insertcontig(const std::vector<scontig*>& contigpool);
 std::vector<contig*> insertcontig(const std::vector<contig*>& contigpool);
-
-// The greedy scaffolders' link distances. On entry every distance entry is a
-// list of gap estimates (one per supporting pair, the same on both entries of
-// a link). On each side of each contig (start side first, indexes from the
-// last), with m the median estimate (index size / 2 of the sorted list):
-// - the link is removed from the side's three lists unless the entry holds
-//   at least s_number estimates and m > -insertstd;
-// - m <= k_mer - 4: m becomes the overlap search's answer at depth
-//   k_mer - 4 (overlappre at the start side, overlapnext at the end side);
-// - m = 0, or k_mer - 4 < m <= k_mer: m becomes k_mer + 1;
-// - the entry becomes m.
-// Both entries of a link are searched alike, so they end both removed or both
-// present with the same distance. `insertsize` is accepted and not read.
-// Returns the list passed in. Throws Error naming the contig for a link
-// without a list of estimates (an empty list has no median).
-// Cost: per side, one sort per link and one overlap search (at most
-// (k_mer - 4) * (k_mer - 1) letter comparisons) per overlapping median; the
-// removals are one compaction of the side's lists.
-std::vector<scontig*>& setinsertlink(std::vector<scontig*>& contigpool, const Value& insertsize,
-                                     const Value& insertstd);
 
 }  // namespace lumoro
