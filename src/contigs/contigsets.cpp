@@ -21,18 +21,6 @@ namespace lumoro {
 
 namespace {
 
-std::int64_t needinteger(const Value& v, const char* name) {
-  if (!v.isint())
-    throw Error(std::string("the contig-set passes need ") + name + " set to an integer, not " + totext(v));
-  return v.asint();
-}
-
-double weightbound(double idealfactor, double wfactor, const Value& w) {
-  const Parameters& p = params();
-  return std::min(p.idealnumber.asreal() * idealfactor, w.asreal() * wfactor) *
-         p.homogeneousparameter.asreal();
-}
-
 void showpaths(const char* line, const std::vector<scontig*>& pool) {
   out().switchoutput();
   out().print(line);
@@ -41,6 +29,17 @@ void showpaths(const char* line, const std::vector<scontig*>& pool) {
 }
 
 }  // namespace
+
+double contigsetweightbound(double idealfactor, double wfactor, const Value& w) {
+  const Parameters& p = params();
+  return std::min(p.idealnumber.asreal() * idealfactor, w.asreal() * wfactor) *
+         p.homogeneousparameter.asreal();
+}
+
+std::int64_t integerparameter(const Value& v, const char* name, const char* who) {
+  if (!v.isint()) throw Error(std::string(who) + " need " + name + " set to an integer, not " + totext(v));
+  return v.asint();
+}
 
 std::vector<scontig*> isolatedfilter(const std::vector<scontig*>& contigpool, std::int64_t bound) {
   std::vector<scontig*> kept;
@@ -67,8 +66,8 @@ std::vector<scontig*> finallengthfilter(const std::vector<scontig*>& contigpool,
 std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
                                       const std::vector<contig*>& refpool) {
   Parameters& p = params();
-  const std::int64_t mmer = needinteger(p.m_mer, "m_mer");
-  const std::int64_t imer = needinteger(p.i_mer, "i_mer");
+  const std::int64_t mmer = integerparameter(p.m_mer, "m_mer", "the contig-set passes");
+  const std::int64_t imer = integerparameter(p.i_mer, "i_mer", "the contig-set passes");
   if (!p.homogeneousparameter.isnumber() || !p.idealnumber.isnumber())
     throw Error("the contig-set passes need homogeneousparameter and idealnumber as numbers");
   auto mapped = [&](const std::vector<scontig*>& pool) {
@@ -91,7 +90,7 @@ std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, n
   pool = fourceremovebubbles(pool, nodepool).contigpool;
   stacontig(pool);
   out().print("second contig set: contig weight constrain");
-  pool = removecontigs(pool, static_cast<double>(p.k_mer - 1), weightbound(0.6, 0.5, w));
+  pool = removecontigs(pool, static_cast<double>(p.k_mer - 1), contigsetweightbound(0.6, 0.5, w));
   stacontig(pool);
   mapped(pool);
 
@@ -111,7 +110,7 @@ std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, n
   mapped(pool);
 
   out().print("fifth contig set: imerconstrain");
-  pool = removecontigs(pool, static_cast<double>(p.k_mer + imer - 1), weightbound(0.8, 0.6, w));
+  pool = removecontigs(pool, static_cast<double>(p.k_mer + imer - 1), contigsetweightbound(0.8, 0.6, w));
   stacontig(pool);
   mapped(pool);
   return pool;

@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "control/value.h"
 #include "records/contig.h"
 #include "records/nodeslot.h"
 #include "records/scontig.h"
@@ -52,6 +53,14 @@ namespace lumoro {
 // The contigs at least `bound` letters long or linked at either side, in
 // their order; nothing is marked and no prune follows.
 std::vector<scontig*> isolatedfilter(const std::vector<scontig*>& contigpool, std::int64_t bound);
+
+// Weight bound of a contig set: min(idealnumber * idealfactor, w * wfactor)
+// * homogeneousparameter, in double precision (w: the pool's average
+// coverage from stacontig).
+double contigsetweightbound(double idealfactor, double wfactor, const Value& w);
+// The integer a parameter holds; throws Error naming it (and `who`) when it
+// holds none.
+std::int64_t integerparameter(const Value& v, const char* name, const char* who);
 
 // The final length filter: every contig of the pool marked not fresh, then
 // those at least `bound` letters long kept in their order, so that the next
