@@ -45,7 +45,7 @@ std::vector<scontig*> meanlengthfilter(const std::vector<scontig*>& pool, double
 }  // namespace
 
 std::vector<scontig*> assemblecontig2(const std::vector<scontig*>& contigpool, const nodepool_t& matepool,
-                                      const std::vector<std::string>& readpool, std::int64_t readlength) {
+                                      const ReadPool& readpool, std::int64_t readlength) {
   const Parameters& p = params();
   if (contigpool.empty()) throw Error("the older contig-set pipeline needs a contig: the pool is empty");
   if (!p.idealnumber.isnumber()) throw Error("the older contig-set pipeline needs idealnumber as a number");
