@@ -248,6 +248,31 @@ TEST_F(ReadBridgeTest, ReadAcrossACircularContigLinksItToItself) {
   EXPECT_EQ(c->sequence.view(), C);
 }
 
+// The cases are tried without reading the read's letters. k_mer 5, a read
+// of 20 letters (16 positions), first k-mer at slot 4 of C1 (16 slots), last
+// at slot 2 of C2 (16 slots): end to start gives the gap 2 (three letters of
+// overlap to test), start to start the gap 9. When the overlap test fails,
+// the read is abandoned and the later case records nothing either.
+TEST_F(ReadBridgeTest, FailedOverlapTestAbandonsTheRead) {
+  setk(5);
+  for (bool agree : {true, false}) {
+    names.clear();
+    scontig* c1 = make("C", "ACGTACGTACGTACGTAGGC");
+    scontig* c2 = make("D", agree ? "GGCTTTTCCCCAAAAGGGT" + std::string("A") : "TTTTTTTCCCCAAAAGGGTA");
+    reads = {std::string(20, 'A')};
+    matepool = {(*c1->nodelist)[4], (*c2->nodelist)[2]};
+    std::vector<scontig*> pool{c1, c2};
+    readgapstore store(pool);
+    collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
+    EXPECT_EQ(nexts(c1), agree ? "D+" : "") << agree;
+    EXPECT_EQ(pres(c1), agree ? "D-" : "") << agree;
+    if (agree) {
+      EXPECT_EQ(shown(store.side(0, true)[0]), "2:");
+      EXPECT_EQ(shown(store.side(0, false)[0]), "9:TTTT");  // A's reverse complement
+    }
+  }
+}
+
 TEST_F(ReadBridgeTest, ReadsOffThePoolAndMismatchedListsAndLinksDropped) {
   scontig* a = make("A", random(40));
   scontig* b = make("B", random(40));
