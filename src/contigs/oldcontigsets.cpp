@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "contigs/componentorder.h"
+#include "contigs/contigsets.h"
 #include "contigs/plainfilters.h"
 #include "control/errors.h"
 #include "control/output.h"
@@ -79,11 +80,7 @@ std::vector<scontig*> assemblecontig2(const std::vector<scontig*>& contigpool, c
   }
 
   out().print("first contig:contig length constrain =100");
-  std::vector<scontig*> kept;
-  for (scontig* c : pool) {
-    if (c->sequence.size() >= 100 || !c->pre.empty() || !c->next.empty()) kept.push_back(c);
-  }
-  pool = std::move(kept);
+  pool = isolatedfilter(pool, 100);
   stacontig(pool);
 
   double idealcontig = maxweight * p.idealfraction1;
