@@ -1,0 +1,42 @@
+#include "pipelines/pipelinesteps.h"
+
+#include <string>
+
+#include "control/errors.h"
+
+namespace lumoro {
+
+namespace {
+
+[[noreturn]] void notbuilt(const std::string& step) {
+  throw Error("the step " + step + " of the default pipeline is not built yet");
+}
+
+}  // namespace
+
+pipelinesteps defaultsteps() {
+  pipelinesteps s;
+  s.preprocessingcontigpc = [](const ReadPool& readpool, arena<nodeslot>& slots,
+                               arena<scontig>& contigs) {
+    return preprocessingcontigpc(readpool, slots, contigs);
+  };
+  s.ssetnodeinfo = [](contigpool_t) -> contigpool_t { notbuilt("ssetnodeinfo"); };
+  s.assemblecontig1 = [](contigpool_t, nodepool_t&) -> contigpool_t { notbuilt("assemblecontig1"); };
+  s.materead = [](contigpool_t, nodepool_t&, const ReadPool&) -> contigpool_t {
+    notbuilt("materead");
+  };
+  s.removerepeat = [](contigpool_t) -> contigpool_t { notbuilt("removerepeat"); };
+  s.postprocessingcontig = [](contigpool_t) -> contigpool_t { notbuilt("postprocessingcontig"); };
+  s.estimateinsertsize = [](const contigpool_t&, nodepool_t&,
+                            ReadPool&) -> std::optional<std::int64_t> {
+    notbuilt("estimateinsertsize");
+  };
+  s.matepair = [](contigpool_t, nodepool_t&, const ReadPool&, std::int64_t,
+                  double) -> contigpool_t { notbuilt("matepair"); };
+  s.matepair_p = [](contigpool_t, nodepool_t&, const ReadPool&, std::int64_t,
+                    double) -> contigpool_t { notbuilt("matepair_p"); };
+  s.mapref = [](const contigpool_t&, const std::vector<contig*>&) { notbuilt("mapref"); };
+  return s;
+}
+
+}  // namespace lumoro
