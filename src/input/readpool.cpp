@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include "control/errors.h"
 
 namespace lumoro {
 
@@ -32,6 +35,20 @@ std::string_view ReadPool::at(std::size_t i) const {
                             std::to_string(size()));
   }
   return (*this)[i];
+}
+
+void ReadPool::overwrite(std::size_t i, std::string_view text) {
+  if (i >= size()) {
+    throw Error("read pool: item " + std::to_string(i) + " of " + std::to_string(size()) + " to overwrite");
+  }
+  const std::string_view old = (*this)[i];
+  if (old.size() != text.size()) {
+    throw Error("read pool: item " + std::to_string(i) + " has " + std::to_string(old.size()) +
+                " letters, not " + std::to_string(text.size()));
+  }
+  // The item's letters live in a block this pool owns.
+  char* at = const_cast<char*>(old.data());
+  std::copy(text.begin(), text.end(), at);
 }
 
 char* ReadPool::appendslot(std::size_t length) {

@@ -66,6 +66,10 @@ class ReadPool {
   // before the pool is read again (the readers copy and check letters in one
   // pass through it).
   char* appendslot(std::size_t length);
+  // Replaces the letters of item i (i < size()) by `text` of the same length,
+  // in place (turning a read into its reverse complement). Throws Error for
+  // an index past the end or a text of another length.
+  void overwrite(std::size_t i, std::string_view text);
   // Drops the last item.
   void pop_back();
   // Appends every item of `other`, in order.

@@ -29,6 +29,8 @@ struct contig {
   seqtext reverse;
   bool fresh = true;
   std::int64_t id = -1;
+  // Creation order of the record (see nextcontigserial); never changes.
+  std::uint64_t serial = nextcontigserial();
   std::vector<contig*> pre;
   flaglist predirection;
   std::vector<contig*> next;

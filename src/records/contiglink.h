@@ -14,6 +14,12 @@
 
 namespace lumoro {
 
+// A number that grows by one with every contig record made (of either kind),
+// for the process's whole life. Orders that must not depend on addresses
+// (ties between links at one distance, groups of bubble copies) compare
+// contigs by it: it is fixed for the run and two records never share one.
+std::uint64_t nextcontigserial();
+
 using flaglist = std::vector<bool>;
 
 // The first index j with fl[j] == fo (identity) and sl[j] == so, or -1.

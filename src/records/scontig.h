@@ -41,6 +41,8 @@ struct scontig {
   seqtext reverse;
   bool fresh = true;
   std::int64_t id = -1;
+  // Creation order of the record (see nextcontigserial); never changes.
+  std::uint64_t serial = nextcontigserial();
   std::vector<scontig*> pre;
   flaglist predirection;
   std::vector<scontig*> next;

@@ -1,0 +1,256 @@
+#include "contigs/adaptivefilters.h"
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "contigs/poolupkeep.h"
+#include "control/output.h"
+#include "control/parameters.h"
+
+namespace lumoro {
+
+namespace {
+
+std::int64_t lengthof(const scontig* c) { return static_cast<std::int64_t>(c->sequence.size()); }
+double sumof(const scontig* c) { return c->sum.asreal(); }
+
+// Pool totals a pass derives its bounds from.
+struct totals {
+  double length = 0;    // sum of the lengths
+  double positions = 0; // k-mer positions: sum of (length - (k_mer - 1))
+  double weight = 0;    // sum of the sums
+};
+
+totals measure(const std::vector<scontig*>& pool, std::int64_t kmm) {
+  totals t;
+  std::int64_t length = 0;
+  std::int64_t positions = 0;
+  for (const scontig* c : pool) {
+    length += lengthof(c);
+    positions += lengthof(c) - kmm;
+    t.weight += sumof(c);
+  }
+  t.length = static_cast<double>(length);
+  t.positions = static_cast<double>(positions);
+  return t;
+}
+
+// The weak neighbours of one end, spared by the filter's order: the first
+// in descending key order, equal keys standing in reverse list order, is
+// the last entry whose key is not below every earlier best.
+template <class Weak, class Key>
+scontig* strongestweak(const std::vector<scontig*>& side, Weak weak, Key key) {
+  scontig* best = nullptr;
+  std::size_t count = 0;
+  for (scontig* n : side) {
+    if (!weak(n)) continue;
+    ++count;
+    if (best == nullptr || !(key(n) < key(best))) best = n;
+  }
+  return count > 1 ? best : nullptr;
+}
+
+struct tipkey {
+  std::int64_t length;
+  double weight;
+  bool operator<(const tipkey& o) const {
+    return length < o.length || (length == o.length && weight < o.weight);
+  }
+};
+struct errkey {
+  double sum;
+  double weight;
+  bool operator<(const errkey& o) const { return sum < o.sum || (sum == o.sum && weight < o.weight); }
+};
+
+template <class Pass>
+std::vector<scontig*> filterframe(const std::vector<scontig*>& contigpool, const char* opening, Pass pass) {
+  std::int64_t i = -1;
+  std::vector<scontig*> pool = contigpool;
+  std::size_t ncl = pool.size();
+  out().print(opening, static_cast<long long>(ncl));
+  std::size_t cl = ncl + 1;
+  while (ncl < cl) {
+    ++i;
+    cl = ncl;
+    pool = pass(pool, cl);
+    ncl = pool.size();
+  }
+  out().print("number contig", static_cast<long long>(ncl));
+  out().print("round", static_cast<long long>(i));
+  return pool;
+}
+
+std::vector<scontig*> tippass(const std::vector<scontig*>& pool, std::size_t cl, double fraction) {
+  const totals t = measure(pool, 0);
+  double bound = 0;
+  if (fraction == 0) {
+    bound = static_cast<double>(2 * params().k_mer);
+  } else if (cl != 0) {
+    bound = t.length * fraction / static_cast<double>(cl);
+  }
+  for (scontig* c : pool) {
+    c->fresh = static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1;
+  }
+  auto weak = [](const scontig* n) { return !n->fresh; };
+  auto key = [](const scontig* n) { return tipkey{lengthof(n), n->weight}; };
+  for (scontig* c : pool) {
+    if (scontig* s = strongestweak(c->pre, weak, key)) s->fresh = true;
+    if (scontig* s = strongestweak(c->next, weak, key)) s->fresh = true;
+  }
+  std::vector<scontig*> kept;
+  kept.reserve(pool.size());
+  for (scontig* c : pool) {
+    if (c->fresh) kept.push_back(c);
+  }
+  return prunecontig(kept);
+}
+
+std::vector<scontig*> errpass(const std::vector<scontig*>& pool, std::size_t cl, double fraction1,
+                              double fraction2, std::int64_t kmm) {
+  const totals t = measure(pool, kmm);
+  double lbound = 0;
+  double wbound = 0;
+  if (t.positions == 0) {
+    lbound = 0;
+    wbound = 0;
+  } else if (fraction1 == 0 && fraction2 == 0) {
+    lbound = static_cast<double>(2 * params().k_mer);
+    wbound = static_cast<double>(params().c_number);
+  } else {
+    lbound = t.length * fraction1 / static_cast<double>(cl);
+    wbound = t.weight * fraction2 / t.positions;
+  }
+  // Marks: fresh false is 0, fresh true is 1, and fresh true with the record
+  // in `spared` is 2 (spared, and still weak for later ends).
+  std::unordered_set<const scontig*> spared;
+  for (scontig* c : pool) {
+    c->fresh = static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
+               c->weight >= wbound;
+  }
+  auto weak = [&spared](const scontig* n) { return !n->fresh || spared.count(n) != 0; };
+  auto key = [](const scontig* n) { return errkey{sumof(n), n->weight}; };
+  for (scontig* c : pool) {
+    for (auto* side : {&c->pre, &c->next}) {
+      if (scontig* s = strongestweak(*side, weak, key)) {
+        s->fresh = true;
+        spared.insert(s);
+      }
+    }
+  }
+  std::vector<scontig*> kept;
+  kept.reserve(pool.size());
+  for (scontig* c : pool) {
+    if (c->fresh) kept.push_back(c);
+  }
+  refreshcontig(kept);
+  return prunecontig(kept);
+}
+
+// Earlier steps: bounds always from the pool, no sparing.
+std::vector<scontig*> oldtipstep(const std::vector<scontig*>& pool, std::size_t n, double fraction) {
+  const totals t = measure(pool, 0);
+  const double bound = n != 0 ? t.length * fraction / static_cast<double>(n) : 0.0;
+  std::vector<scontig*> kept;
+  kept.reserve(pool.size());
+  for (scontig* c : pool) {
+    if (static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1) kept.push_back(c);
+  }
+  return prunecontig(kept);
+}
+
+std::vector<scontig*> olderrstep(const std::vector<scontig*>& pool, std::size_t n, double fraction1,
+                                 double fraction2, std::int64_t kmm) {
+  const totals t = measure(pool, kmm);
+  double lbound = 0;
+  double wbound = 0;
+  if (t.positions != 0) {
+    lbound = t.length * fraction1 / static_cast<double>(n);
+    wbound = t.weight * fraction2 / t.positions;
+  }
+  std::vector<scontig*> kept;
+  kept.reserve(pool.size());
+  for (scontig* c : pool) {
+    if (static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
+        c->weight >= wbound) {
+      kept.push_back(c);
+    }
+  }
+  return prunecontig(kept);
+}
+
+template <class Pass>
+std::vector<scontig*> oldframe(const std::vector<scontig*>& contigpool, const char* word, Pass pass) {
+  std::int64_t i = -1;
+  std::vector<scontig*> pool = contigpool;
+  std::size_t ncl = pool.size();
+  std::size_t cl = ncl + 1;
+  while (ncl < cl) {
+    ++i;
+    cl = ncl;
+    pool = pass(pool, cl, ncl);
+    ncl = pool.size();
+  }
+  out().print(word, static_cast<long long>(i));
+  return pool;
+}
+
+}  // namespace
+
+std::vector<scontig*> fourceremovetips(const std::vector<scontig*>& contigpool, double fraction) {
+  return filterframe(contigpool, "remove tips: number contig",
+                     [fraction](const std::vector<scontig*>& pool, std::size_t cl) {
+                       return tippass(pool, cl, fraction);
+                     });
+}
+
+std::vector<scontig*> fourceremoveerroneousconnections(const std::vector<scontig*>& contigpool,
+                                                       double fraction1, double fraction2) {
+  const std::int64_t kmm = params().k_mer - 1;
+  return filterframe(contigpool, "remove erroneous connections: number contig",
+                     [=](const std::vector<scontig*>& pool, std::size_t cl) {
+                       return errpass(pool, cl, fraction1, fraction2, kmm);
+                     });
+}
+
+poolpair fourceremove(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, double fraction1,
+                      double fraction2) {
+  std::int64_t i = -1;
+  std::vector<scontig*> pool = contigpool;
+  std::size_t ncl = pool.size();
+  std::size_t cl = ncl + 1;
+  while (ncl < cl) {
+    ++i;
+    cl = ncl;
+    pool = fourceremovetips(pool, fraction1);
+    pool = fourceremoveerroneousconnections(pool, fraction1, fraction2);
+    ncl = pool.size();
+  }
+  out().print("round:", static_cast<long long>(i));
+  return poolpair{std::move(pool), &nodepool};
+}
+
+std::vector<scontig*> fourceremovetips_o(const std::vector<scontig*>& contigpool, double fraction) {
+  return oldframe(contigpool, "round", [fraction](const std::vector<scontig*>& pool, std::size_t cl, std::size_t) {
+    return oldtipstep(pool, cl, fraction);
+  });
+}
+
+std::vector<scontig*> fourceremoveerroneousconnections_o(const std::vector<scontig*>& contigpool,
+                                                         double fraction1, double fraction2) {
+  const std::int64_t kmm = params().k_mer - 1;
+  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool, std::size_t cl, std::size_t) {
+    return olderrstep(pool, cl, fraction1, fraction2, kmm);
+  });
+}
+
+std::vector<scontig*> fourceprune(const std::vector<scontig*>& contigpool, double fraction1, double fraction2) {
+  const std::int64_t kmm = params().k_mer - 1;
+  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool, std::size_t cl, std::size_t) {
+    std::vector<scontig*> afterTips = oldtipstep(pool, cl, fraction1);
+    const std::size_t n = afterTips.size();
+    return olderrstep(afterTips, n, fraction1, fraction2, kmm);
+  });
+}
+
+}  // namespace lumoro

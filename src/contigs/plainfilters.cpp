@@ -1,0 +1,92 @@
+#include "contigs/plainfilters.h"
+
+#include <cstdint>
+
+#include "contigs/poolupkeep.h"
+#include "control/output.h"
+
+namespace lumoro {
+
+namespace {
+
+double weightof(const scontig* c) { return c->weight; }
+double weightof(const contig* c) { return c->weight.asreal(); }
+double lengthof(const scontig* c) { return static_cast<double>(c->sequence.size()); }
+double lengthof(const contig* c) { return static_cast<double>(c->sequence.size()); }
+
+// The frame shared by every plain filter: passes until the count stops
+// falling, then the log word and the number of passes that lowered it.
+template <class C, class Keep>
+std::vector<C*> repeatpasses(const std::vector<C*>& contigpool, const char* word, Keep keep) {
+  std::int64_t i = -1;
+  std::vector<C*> pool = contigpool;
+  std::size_t ncl = pool.size();
+  std::size_t cl = ncl + 1;
+  bool first = true;
+  while (first || ncl < cl) {
+    first = false;
+    ++i;
+    cl = ncl;
+    std::vector<C*> kept;
+    kept.reserve(pool.size());
+    for (C* c : pool) {
+      if (keep(c)) kept.push_back(c);
+    }
+    pool = prunecontig(kept);
+    ncl = pool.size();
+  }
+  out().print(word, static_cast<long long>(i));
+  return pool;
+}
+
+template <class C>
+std::vector<C*> removecontigsof(const std::vector<C*>& pool, double lb, double wb) {
+  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb && weightof(c) >= wb; });
+}
+template <class C>
+std::vector<C*> oldremoveerroneousof(const std::vector<C*>& pool, double lb, double wb) {
+  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb || weightof(c) >= wb; });
+}
+template <class C>
+std::vector<C*> oldremovetipsof(const std::vector<C*>& pool, double lb) {
+  return repeatpasses(pool, "round",
+                      [=](const C* c) { return lengthof(c) >= lb || (!c->pre.empty() && !c->next.empty()); });
+}
+template <class C>
+std::vector<C*> removeerroneousof(const std::vector<C*>& pool, double lb, double wb) {
+  return repeatpasses(pool, "round:", [=](const C* c) {
+    return lengthof(c) >= lb || c->pre.size() > 1 || c->next.size() > 1 || weightof(c) >= wb;
+  });
+}
+template <class C>
+std::vector<C*> removetipsof(const std::vector<C*>& pool, double lb) {
+  return repeatpasses(pool, "round",
+                      [=](const C* c) { return lengthof(c) >= lb || c->pre.size() + c->next.size() > 1; });
+}
+
+}  // namespace
+
+std::vector<scontig*> removecontigs(const std::vector<scontig*>& p, double lb, double wb) {
+  return removecontigsof(p, lb, wb);
+}
+std::vector<contig*> removecontigs(const std::vector<contig*>& p, double lb, double wb) {
+  return removecontigsof(p, lb, wb);
+}
+std::vector<scontig*> oldremoveerroneousconnections(const std::vector<scontig*>& p, double lb, double wb) {
+  return oldremoveerroneousof(p, lb, wb);
+}
+std::vector<contig*> oldremoveerroneousconnections(const std::vector<contig*>& p, double lb, double wb) {
+  return oldremoveerroneousof(p, lb, wb);
+}
+std::vector<scontig*> oldremovetips(const std::vector<scontig*>& p, double lb) { return oldremovetipsof(p, lb); }
+std::vector<contig*> oldremovetips(const std::vector<contig*>& p, double lb) { return oldremovetipsof(p, lb); }
+std::vector<scontig*> removeerroneousconnections(const std::vector<scontig*>& p, double lb, double wb) {
+  return removeerroneousof(p, lb, wb);
+}
+std::vector<contig*> removeerroneousconnections(const std::vector<contig*>& p, double lb, double wb) {
+  return removeerroneousof(p, lb, wb);
+}
+std::vector<scontig*> removetips(const std::vector<scontig*>& p, double lb) { return removetipsof(p, lb); }
+std::vector<contig*> removetips(const std::vector<contig*>& p, double lb) { return removetipsof(p, lb); }
+
+}  // namespace lumoro
