@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "contigs/nodepositions.h"
 #include "control/errors.h"
+#include "mapping/reference.h"
+#include "pairs/insertsize.h"
 
 namespace lumoro {
 
@@ -20,22 +23,24 @@ pipelinesteps defaultsteps() {
                                arena<scontig>& contigs) {
     return preprocessingcontigpc(readpool, slots, contigs);
   };
-  s.ssetnodeinfo = [](contigpool_t) -> contigpool_t { notbuilt("ssetnodeinfo"); };
+  s.ssetnodeinfo = [](contigpool_t pool) {
+    ssetnodeinfo(pool);
+    return pool;
+  };
   s.assemblecontig1 = [](contigpool_t, nodepool_t&) -> contigpool_t { notbuilt("assemblecontig1"); };
   s.materead = [](contigpool_t, nodepool_t&, const ReadPool&) -> contigpool_t {
     notbuilt("materead");
   };
   s.removerepeat = [](contigpool_t) -> contigpool_t { notbuilt("removerepeat"); };
   s.postprocessingcontig = [](contigpool_t) -> contigpool_t { notbuilt("postprocessingcontig"); };
-  s.estimateinsertsize = [](const contigpool_t&, nodepool_t&,
-                            ReadPool&) -> std::optional<std::int64_t> {
-    notbuilt("estimateinsertsize");
+  s.estimateinsertsize = [](const contigpool_t& pool, nodepool_t& pairs, ReadPool& reads) {
+    return estimateinsertsize(pool, std::span<nodeslot*>(pairs), reads);
   };
   s.matepair = [](contigpool_t, nodepool_t&, const ReadPool&, std::int64_t,
                   double) -> contigpool_t { notbuilt("matepair"); };
   s.matepair_p = [](contigpool_t, nodepool_t&, const ReadPool&, std::int64_t,
                     double) -> contigpool_t { notbuilt("matepair_p"); };
-  s.mapref = [](const contigpool_t&, const std::vector<contig*>&) { notbuilt("mapref"); };
+  s.mapref = [](const contigpool_t& pool, const std::vector<contig*>& refs) { mapref(pool, refs); };
   return s;
 }
 
