@@ -1,0 +1,125 @@
+#include "pairs/matelinks.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+
+#include "control/errors.h"
+#include "control/parameters.h"
+#include "pairs/mateestimates.h"
+
+namespace lumoro {
+
+namespace detail {
+
+void checkpairshape(const nodepool_t& nodepool, const ReadPool& readpool, const char* step) {
+  if (nodepool.size() % 4 != 0 || readpool.size() * 2 < nodepool.size())
+    throw Error(std::string(step) + ": " + std::to_string(nodepool.size()) +
+                " node records do not make four per read pair of " +
+                std::to_string(readpool.size()) + " reads");
+}
+
+void resetlinks(std::vector<scontig*>& contigpool) {
+  for (scontig* c : contigpool) {
+    c->fresh = true;
+    std::vector<scontig*>().swap(c->pre);
+    flaglist().swap(c->predirection);
+    std::vector<scontig*>().swap(c->next);
+    flaglist().swap(c->nextdirection);
+    c->nextdistance = Value(ValueList{});
+    c->predistance = Value(ValueList{});
+  }
+}
+
+void addestimate(scontig* c1, bool c1next, scontig* c3, bool c3next, bool flag, const Value& estimate) {
+  auto& l1 = c1next ? c1->next : c1->pre;
+  auto& f1 = c1next ? c1->nextdirection : c1->predirection;
+  auto& d1 = (c1next ? c1->nextdistance : c1->predistance).aslist();
+  const std::int64_t j = findpair(l1, f1, c3, flag);
+  if (j == -1) {
+    l1.push_back(c3);
+    f1.push_back(flag);
+    d1.push_back(Value(ValueList{estimate}));
+    auto& l3 = c3next ? c3->next : c3->pre;
+    auto& f3 = c3next ? c3->nextdirection : c3->predirection;
+    auto& d3 = (c3next ? c3->nextdistance : c3->predistance).aslist();
+    l3.push_back(c1);
+    f3.push_back(flag);
+    d3.push_back(Value(ValueList{estimate}));
+    return;
+  }
+  d1[static_cast<std::size_t>(j)].aslist().push_back(estimate);
+  auto& l3 = c3next ? c3->next : c3->pre;
+  auto& f3 = c3next ? c3->nextdirection : c3->predirection;
+  auto& d3 = (c3next ? c3->nextdistance : c3->predistance).aslist();
+  const std::int64_t k = findpair(l3, f3, c1, flag);
+  // Both halves are made together in this call, so the reciprocal entry is
+  // there; a pool that broke that is refused rather than indexed at -1.
+  if (k == -1) throw Error("mate-pair link without its reciprocal entry");
+  d3[static_cast<std::size_t>(k)].aslist().push_back(estimate);
+}
+
+Value estimatevalue(const Value& insertsize, std::int64_t offset) {
+  if (insertsize.isint()) return Value(static_cast<long long>(insertsize.asint() + offset));
+  return Value(insertsize.asreal() + static_cast<double>(offset));
+}
+
+}  // namespace detail
+
+std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
+                                    const ReadPool& readpool, const Value& insertsize) {
+  if (!insertsize.isnumber()) throw Error("mate-pair links: the insert size is not a number");
+  detail::checkpairshape(nodepool, readpool, "mate-pair links");
+  const std::unordered_set<const scontig*> contigset(contigpool.begin(), contigpool.end());
+  detail::resetlinks(contigpool);
+
+  for (std::size_t i = 0; i + 3 < nodepool.size(); i += 4) {
+    const std::size_t m = i / 4;
+    const std::int64_t k = params().k_mer;
+    const nodeslot* e1 = nodepool[i];
+    const nodeslot* e2 = nodepool[i + 1];
+    scontig* c1 = e1->contig;
+    if (!c1 || !contigset.count(c1) || e2->contig != c1 || !e1->index || !e2->index) continue;
+    const std::int64_t cp1 = *e1->index, cp2 = *e2->index;
+    const std::int64_t len1 = static_cast<std::int64_t>(readpool[2 * m].size());
+    if (std::abs(cp2 - cp1) != len1 - k) continue;
+    const std::int64_t temp12 = cp2 - cp1;
+
+    const nodeslot* e3 = nodepool[i + 2];
+    const nodeslot* e4 = nodepool[i + 3];
+    scontig* c3 = e3->contig;
+    if (!c3 || !contigset.count(c3) || e4->contig != c3 || !e3->index || !e4->index) continue;
+    const std::int64_t cp3 = *e3->index, cp4 = *e4->index;
+    const std::int64_t len2 = static_cast<std::int64_t>(readpool[2 * m + 1].size());
+    if (std::abs(cp4 - cp3) != len2 - k) continue;
+    const std::int64_t temp34 = cp4 - cp3;
+
+    const std::int64_t cl1 = static_cast<std::int64_t>(c1->sequence.size()) + 1 - k - cp1;
+    const std::int64_t cl4 = static_cast<std::int64_t>(c3->sequence.size()) + 1 - k - cp4;
+    const bool same = c1 == c3;
+    std::int64_t span;
+    bool c1next, c3next, flag;
+    if (temp12 > 0 && temp34 > 0) {  // forward / forward: end of c1, start of c3
+      if (same && !(cp1 > cp3)) continue;
+      span = cl1 + cp4;
+      c1next = true, c3next = false, flag = true;
+    } else if (temp12 > 0) {  // forward / reverse: the two ends
+      if (same) continue;
+      span = cl1 + cl4 - 1;
+      c1next = true, c3next = true, flag = false;
+    } else if (temp34 <= 0) {  // reverse / reverse: start of c1, end of c3
+      if (same && !(cp3 > cp1)) continue;
+      span = cp1 + cl4;
+      c1next = false, c3next = true, flag = true;
+    } else {  // reverse / forward: the two starts
+      if (same) continue;
+      span = cp1 + cp4 + 1;
+      c1next = false, c3next = false, flag = false;
+    }
+    detail::addestimate(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span - k));
+  }
+  return contigpool;
+}
+
+}  // namespace lumoro
