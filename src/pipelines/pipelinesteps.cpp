@@ -3,6 +3,7 @@
 #include <string>
 
 #include "contigs/nodepositions.h"
+#include "contigs/repeats.h"
 #include "control/errors.h"
 #include "mapping/reference.h"
 #include "pairs/insertsize.h"
@@ -31,7 +32,7 @@ pipelinesteps defaultsteps() {
   s.materead = [](contigpool_t, nodepool_t&, const ReadPool&) -> contigpool_t {
     notbuilt("materead");
   };
-  s.removerepeat = [](contigpool_t) -> contigpool_t { notbuilt("removerepeat"); };
+  s.removerepeat = [](contigpool_t pool) { return removerepeat(pool); };
   s.postprocessingcontig = [](contigpool_t) -> contigpool_t { notbuilt("postprocessingcontig"); };
   s.estimateinsertsize = [](const contigpool_t& pool, nodepool_t& pairs, ReadPool& reads) {
     return estimateinsertsize(pool, std::span<nodeslot*>(pairs), reads);
