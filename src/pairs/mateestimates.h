@@ -25,6 +25,16 @@ void resetlinks(std::vector<scontig*>& contigpool);
 // with its own one-element list, when the link is new.
 void addestimate(scontig* c1, bool c1next, scontig* c3, bool c3next, bool flag, const Value& estimate);
 
+// A support threshold parameter (`s_number`, `c_number`) as one number;
+// throws Error naming the parameter and its value otherwise.
+double supportbound(const char* name, const Value& v);
+
+// The distance of a kept link whose estimates have the median m: a median up
+// to k_mer - 4 becomes the overlap that the end search to that depth finds
+// (0 when none); then a value above k_mer - 4 and up to k_mer, or 0, becomes
+// k_mer + 1. `next` tells the side of c that holds the link.
+Value linkdistance(scontig* c, scontig* neighbour, bool flag, bool next, Value m);
+
 // insertsize + offset in the kind of insertsize (integer or real).
 Value estimatevalue(const Value& insertsize, std::int64_t offset);
 

@@ -6,8 +6,11 @@
 #include <unordered_set>
 
 #include "control/errors.h"
+#include "control/texts.h"
 #include "control/parameters.h"
+#include "pairs/endchecks.h"
 #include "pairs/mateestimates.h"
+#include "pairs/medianmode.h"
 
 namespace lumoro {
 
@@ -60,12 +63,66 @@ void addestimate(scontig* c1, bool c1next, scontig* c3, bool c3next, bool flag, 
   d3[static_cast<std::size_t>(k)].aslist().push_back(estimate);
 }
 
+double supportbound(const char* name, const Value& v) {
+  if (!v.isnumber())
+    throw Error(std::string("link support: ") + name + " is " + totext(v) + ", not one number");
+  return v.asreal();
+}
+
+Value linkdistance(scontig* c, scontig* neighbour, bool flag, bool next, Value m) {
+  const std::int64_t k = params().k_mer;
+  const std::int64_t cond = k - 4;
+  if (m.asreal() <= static_cast<double>(cond)) {
+    const std::int64_t found =
+        next ? overlapnext(c, neighbour, flag, cond) : overlappre(c, neighbour, flag, cond);
+    m = Value(static_cast<long long>(found));
+  }
+  const double d = m.asreal();
+  if ((d > static_cast<double>(cond) && d <= static_cast<double>(k)) || d == 0)
+    m = Value(static_cast<long long>(k + 1));
+  return m;
+}
+
 Value estimatevalue(const Value& insertsize, std::int64_t offset) {
   if (insertsize.isint()) return Value(static_cast<long long>(insertsize.asint() + offset));
   return Value(insertsize.asreal() + static_cast<double>(offset));
 }
 
 }  // namespace detail
+
+namespace {
+
+// Keeps the links of one side for which `keep(i)` holds, in their order,
+// with the distance entry that `keep` left at index i: one compaction pass,
+// where removing entries one by one would shift the side once per removal.
+template <class Keep>
+void filterside(std::vector<scontig*>& side, flaglist& flags, Value& distances, Keep keep) {
+  auto& d = distances.aslist();
+  if (flags.size() != side.size() || d.size() != side.size())
+    throw Error("link side of " + std::to_string(side.size()) + " links with " +
+                std::to_string(flags.size()) + " flags and " + std::to_string(d.size()) +
+                " distance entries");
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < side.size(); ++i) {
+    if (!keep(i)) continue;
+    side[kept] = side[i];
+    flags[kept] = flags[i];
+    if (kept != i) d[kept] = std::move(d[i]);
+    ++kept;
+  }
+  side.resize(kept);
+  flags.resize(kept);
+  d.resize(kept);
+}
+
+Value& distancelist(Value& v, const scontig* c) {
+  if (!v.islist())
+    throw Error("contig of length " + std::to_string(c->sequence.size()) +
+                " has no distance list for its links");
+  return v;
+}
+
+}  // namespace
 
 std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
                                     const ReadPool& readpool, const Value& insertsize) {
@@ -118,6 +175,69 @@ std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nod
       c1next = false, c3next = false, flag = false;
     }
     detail::addestimate(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span - k));
+  }
+  return contigpool;
+}
+
+}  // namespace lumoro
+
+namespace lumoro {
+
+std::vector<scontig*>& setinsertlink(std::vector<scontig*>& contigpool, const Value& insertsize,
+                                     const Value& insertstd) {
+  (void)insertsize;
+  if (!insertstd.isnumber()) throw Error("scaffold link distances: the insert-size deviation is not a number");
+  const double condition = -insertstd.asreal();
+  for (scontig* c : contigpool) {
+    for (const bool next : {false, true}) {
+      auto& side = next ? c->next : c->pre;
+      auto& flags = next ? c->nextdirection : c->predirection;
+      Value& distances = distancelist(next ? c->nextdistance : c->predistance, c);
+      auto& d = distances.aslist();
+      filterside(side, flags, distances, [&](std::size_t i) {
+        if (!d[i].islist()) throw Error("scaffold link without its gap estimates");
+        auto& estimates = d[i].aslist();
+        const Value m = medium(estimates);
+        const double support = static_cast<double>(estimates.size());
+        if (support < detail::supportbound("s_number", params().s_number) || !(m.asreal() > condition))
+          return false;
+        d[i] = detail::linkdistance(c, side[i], flags[i], next, m);
+        return true;
+      });
+    }
+  }
+  return contigpool;
+}
+
+std::vector<scontig*>& setinsertlink_s(std::vector<scontig*>& contigpool, const Value& adjust) {
+  if (!adjust.isnumber()) throw Error("adjusted link distances: the adjustment is not a number");
+  for (scontig* c : contigpool) {
+    for (const bool next : {false, true}) {
+      auto& side = next ? c->next : c->pre;
+      auto& flags = next ? c->nextdirection : c->predirection;
+      Value& distances = distancelist(next ? c->nextdistance : c->predistance, c);
+      auto& d = distances.aslist();
+      filterside(side, flags, distances, [&](std::size_t i) {
+        const double bound = static_cast<double>(params().c_number);
+        Value& e = d[i];
+        if (e.islist()) {
+          if (static_cast<double>(e.aslist().size()) < bound) return false;
+          const Value m = medium(e.aslist());
+          Value dist = (m.isint() && adjust.isint())
+                           ? Value(static_cast<long long>(m.asint() - adjust.asint()))
+                           : Value(m.asreal() - adjust.asreal());
+          if (!(dist.asreal() > 0)) return false;
+          e = std::move(dist);
+          return true;
+        }
+        if (e.isnumber()) {
+          if (!(e.asreal() >= bound)) return false;
+          e = Value(1);
+          return true;
+        }
+        throw Error("adjusted link distances: a distance entry is neither a list nor a number");
+      });
+    }
   }
   return contigpool;
 }

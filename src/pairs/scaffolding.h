@@ -23,18 +23,10 @@
 
 namespace lumoro {
 
-// A link filter: edits one contig's links (and their reciprocal entries) in
-// place and returns that contig.
-using linkfilter = scontig* (*)(scontig*);
-
-// The filter of that name: "removetransitive", "removetransitiveandconflict",
-// "removetransitiveconflict" or "removetransitiveconflictcond". Throws Error
-// naming any other value.
-linkfilter findlinkfilter(const std::string& name);
-
 // Greedy scaffolding: prints "s_number <value>" and "remove transitive
 // method: <filter name>", resolves the filter named by
-// `removetransitivemethod` (stopping on an unknown name before any round),
+// `removetransitivemethod` through linkfilternamed (linkfilters.h; an
+// unknown name stops the call before any round),
 // runs greedy rounds and prints "round: <rounds after the first>".
 std::vector<scontig*> matepair(const std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
                                const ReadPool& readpool, const Value& insertsize,

@@ -81,6 +81,24 @@ class ScaffoldTest : public PoolTest {
   std::string nextlinks(scontig* c) { return links(c->next, c->nextdirection, c->nextdistance); }
   std::string prelinks(scontig* c) { return links(c->pre, c->predirection, c->predistance); }
 
+  // A link a -> b as linkmatepair makes it, with `estimates` on both
+  // entries: a's end (anext) or start, b's end (bnext) or start.
+  void mlink(scontig* a, bool anext, scontig* b, bool bnext, bool flag, const ValueList& estimates) {
+    for (scontig* c : {a, b}) {
+      if (!c->nextdistance.islist()) c->nextdistance = Value(ValueList{});
+      if (!c->predistance.islist()) c->predistance = Value(ValueList{});
+    }
+    (anext ? a->next : a->pre).push_back(b);
+    (anext ? a->nextdirection : a->predirection).push_back(flag);
+    (anext ? a->nextdistance : a->predistance).aslist().push_back(Value(estimates));
+    (bnext ? b->next : b->pre).push_back(a);
+    (bnext ? b->nextdirection : b->predirection).push_back(flag);
+    (bnext ? b->nextdistance : b->predistance).aslist().push_back(Value(estimates));
+  }
+  static ValueList repeat(std::int64_t value, std::size_t n) {
+    return ValueList(n, Value(static_cast<long long>(value)));
+  }
+
   std::mt19937 rng{12345};
   nodepool_t nodepool;
   std::vector<std::string> reads;
