@@ -47,7 +47,6 @@ assemblyjob makejob(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, double
 namespace {
 
 constexpr std::uint32_t nothing = 0xffffffffu;
-constexpr std::size_t hugegroup = 1 << 16;
 
 // Typical count of a genomic k-mer among the repeated ones: the peak of the
 // count histogram after the valley of erroneous k-mers.
@@ -316,11 +315,6 @@ class engine {
       pieces.clear();
       if (members.size() == 1) {
         pieces.push_back({members[0].text, members[0].weight, members});
-      } else if (members.size() > hugegroup) {
-        // A group this large comes from low-complexity sequence chained
-        // through errors; profiling it would cost time quadratic in its size
-        // and its consensus would mean little: its k-mers stay apart.
-        for (const auto& m : members) pieces.push_back({m.text, m.weight, {m}});
       } else {
         splitter.split(members, pieces);
       }
