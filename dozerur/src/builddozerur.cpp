@@ -288,6 +288,7 @@ void builddozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const s
                    const std::string& file2, const std::string& file3, const std::string& file4,
                    complementmode mode) {
   const std::string op = "builddozerurc";
+  engine::checkdistinct(op, {file1}, {file2, file3, file4});
   const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
   kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
   engine::grouping g = cluster(t, p_mer, blocklen, true, mode);
@@ -304,6 +305,7 @@ void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
                         const std::string& file1, const std::string& file2,
                         const std::string& file3) {
   const std::string op = "builddozerurtransc";
+  engine::checkdistinct(op, {file1}, {file2, file3});
   const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
   kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
   engine::grouping g = cluster(t, p_mer, blocklen, false, complementmode::base);
