@@ -29,6 +29,9 @@ struct place {
   std::int64_t index = 0;
 };
 
+// Read once per end k-mer of every pair: kept to two words.
+static_assert(sizeof(place) <= 16);
+
 place placeof(const nodeslot* s) {
   if (s == nullptr || s->contig == nullptr || !s->index) return {};
   return {s->contig, *s->index};

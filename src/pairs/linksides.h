@@ -54,6 +54,9 @@ struct linkside {
   ValueList& distances() const { return distancevalue().aslist(); }
 };
 
+// Passed by value through every test of a walk.
+static_assert(sizeof(linkside<int>) <= 16);
+
 template <class C>
 linkside<C> sideof(C* c, bool atnext) {
   return linkside<C>{c, atnext};

@@ -1,0 +1,54 @@
+#include "contigs/strandsets.h"
+
+#include "contigs/adaptivefilters.h"
+#include "contigs/contigsets.h"
+#include "contigs/linkingpasses.h"
+#include "contigs/plainfilters.h"
+#include "control/errors.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "output/statistics.h"
+
+namespace lumoro {
+
+std::vector<scontig*> assemblecontigtrans(const std::vector<scontig*>& contigpool) {
+  Parameters& p = params();
+  const std::int64_t mmer = integerparameter(p.m_mer, "m_mer", "the strand-specific contig sets");
+  const std::int64_t imer = integerparameter(p.i_mer, "i_mer", "the strand-specific contig sets");
+  if (!p.homogeneousparameter.isnumber() || !p.idealnumber.isnumber())
+    throw Error("the strand-specific contig sets need homogeneousparameter and idealnumber as numbers");
+
+  if (p.homogeneousparameter.asreal() == -1.0) p.homogeneousparameter = Value(0.4);
+  out().print("homogeneous parameter:", p.homogeneousparameter);
+  out().print("rlparameter", p.rlparameter);
+  out().print("rwparameter", p.rwparameter);
+  out().print("initial contig set:");
+  stacontig(contigpool);
+
+  out().print("first contig set:contig length constrain =100");
+  std::vector<scontig*> pool = isolatedfilter(contigpool, 100);
+  Value w = stacontig(pool).averageweight;
+
+  out().print("second contig set: contig weight constrain");
+  pool = removecontigs(pool, static_cast<double>(p.k_mer - 1), contigsetweightbound(0.6, 0.5, w));
+  stacontig(pool);
+
+  out().print("third contig set: remove tips and erroneous connections");
+  // The adaptive cleaner hands a node list back without reading it; this
+  // pipeline has none to give it.
+  nodepool_t nonodes;
+  pool = fourceremove(pool, nonodes, p.rlparameter, p.rwparameter).contigpool;
+  pool = isolatedfilter(pool, 100);
+  stacontig(pool);
+
+  out().print("fourth contig set: link multidistance", p.k_mer - mmer, "at least", mmer);
+  pool = multidistancecontig(pool, p.k_mer - mmer);
+  w = stacontig(pool).averageweight;
+
+  out().print("fifth contig set: imerconstrain");
+  pool = removecontigs(pool, static_cast<double>(p.k_mer + imer - 1), contigsetweightbound(0.8, 0.6, w));
+  stacontig(pool);
+  return pool;
+}
+
+}  // namespace lumoro
