@@ -49,6 +49,7 @@ class linkbook {
     }
   };
   std::int64_t find(scontig* c, bool next, scontig* partner, bool flag) const;
+  static_assert(sizeof(key) <= 24);
   std::unordered_map<key, std::size_t, keyhash> index_;
 };
 
