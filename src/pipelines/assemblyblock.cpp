@@ -9,7 +9,7 @@
 namespace lumoro {
 
 contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const ReadPool& readpool,
-                           const pipelinesteps& steps) {
+                           const std::vector<contig*>& references, const pipelinesteps& steps) {
   Output& o = out();
   const Parameters& p = params();
   if (p.premate.truth()) {
@@ -22,7 +22,7 @@ contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const 
     cleancontig(contigpool);
     contigpool = extendcontig(contigpool);
   }
-  contigpool = steps.assemblecontig1(std::move(contigpool), nodepool);
+  contigpool = steps.assemblecontig1(std::move(contigpool), nodepool, references);
   if (params().repeatparameter.asreal() > 0 && params().prerep.truth()) {
     o.print("remove repeat:");
     contigpool = steps.removerepeat(std::move(contigpool));

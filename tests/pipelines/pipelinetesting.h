@@ -92,7 +92,7 @@ class PipelineTest : public ScratchTest {
         }
       return pool;
     };
-    s.assemblecontig1 = [this](contigpool_t pool, nodepool_t& nodes) {
+    s.assemblecontig1 = [this](contigpool_t pool, nodepool_t& nodes, const std::vector<contig*>&) {
       calls.push_back("assemblecontig1 " + std::to_string(nodes.size()));
       return pool;
     };
