@@ -3,7 +3,9 @@
 #include <string>
 
 #include "contigs/contigsets.h"
+#include "contigs/linkingpasses.h"
 #include "contigs/nodepositions.h"
+#include "contigs/poolupkeep.h"
 #include "contigs/repeats.h"
 #include "control/errors.h"
 #include "mapping/reference.h"
@@ -32,6 +34,7 @@ pipelinesteps defaultsteps() {
     return materead(std::move(pool), nodes, reads.tostrings());
   };
   s.removerepeat = [](contigpool_t pool) { return removerepeat(pool); };
+  s.relink = [](contigpool_t pool) { return extendcontig(cleancontig(pool)); };
   s.postprocessingcontig = [](contigpool_t pool) { return postprocessingcontig(pool); };
   s.estimateinsertsize = [](const contigpool_t& pool, nodepool_t& pairs, ReadPool& reads) {
     return estimateinsertsize(pool, std::span<nodeslot*>(pairs), reads);

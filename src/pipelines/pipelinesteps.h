@@ -29,6 +29,9 @@ struct pipelinesteps {
   // Read-bridge linking and joining.
   std::function<contigpool_t(contigpool_t, nodepool_t&, const ReadPool&)> materead;
   std::function<contigpool_t(contigpool_t)> removerepeat;
+  // Every link dropped, the pool relinked at overlap k_mer - 1 and merged
+  // along the links that leave no choice (cleancontig, then extendcontig).
+  std::function<contigpool_t(contigpool_t)> relink;
   // The final contig pass; writes outname + "_contig.fasta".
   std::function<contigpool_t(contigpool_t)> postprocessingcontig;
   // The estimate of one library, none when no pair is usable (then nothing

@@ -57,9 +57,9 @@ TEST_F(Driver, OnePairedLibraryRunsEveryPhaseInOrder) {
   estimates = {200};
   run(file("frag_1.fq"), file("frag_2.fq"));
   EXPECT_EQ(calls, (Strings{"preprocessingcontigpc 12", "ssetnodeinfo", "estimateinsertsize 24 12",
-                            "assemblecontig1 24", "materead 24 12 placed", "postprocessingcontig",
-                            "matepair 24 12 is 200 sd 40.0 ss 5",
-                            "matepair_p 24 12 is 200 sd 40.0 ss 5"}));
+                            "assemblecontig1 24", "materead 24 12 placed", "relink",
+                            "postprocessingcontig", "matepair 24 12 is 200 sd 40.0 ss 5", "relink",
+                            "matepair_p 24 12 is 200 sd 40.0 ss 5", "relink"}));
   EXPECT_EQ(params().i_mer.asint(), 5);
   EXPECT_EQ(params().m_mer.asint(), 6);
   EXPECT_EQ(params().insertsize.asint(), 200);
@@ -74,7 +74,7 @@ TEST_F(Driver, SingleEndRunEndsAfterTheContigFile) {
   params().frag = 1;
   run(file("frag_1.fq"), Value());
   EXPECT_EQ(calls, (Strings{"preprocessingcontigpc 6", "assemblecontig1 12",
-                            "materead 12 6 unplaced", "postprocessingcontig"}));
+                            "materead 12 6 unplaced", "relink", "postprocessingcontig"}));
   EXPECT_FALSE(exists("out_scaffold.fasta"));
   // No "end:" from the driver in a single-end run.
   EXPECT_EQ(transcript(log()), fixture("single-log.txt"));

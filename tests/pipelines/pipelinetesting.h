@@ -102,6 +102,10 @@ class PipelineTest : public ScratchTest {
                       std::to_string(reads.size()) + (placed ? " placed" : " unplaced"));
       return pool;
     };
+    s.relink = [this](contigpool_t pool) {
+      calls.push_back("relink");
+      return pool;
+    };
     s.removerepeat = [this](contigpool_t pool) {
       calls.push_back("removerepeat");
       return pool;
