@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   steps.assemblecontig1 = timedstep("assemblecontig1", steps.assemblecontig1);
   steps.materead = timedstep("materead", steps.materead);
   steps.removerepeat = timedstep("removerepeat", steps.removerepeat);
+  steps.relink = timedstep("relink", steps.relink);
   steps.postprocessingcontig = timedstep("postprocessingcontig", steps.postprocessingcontig);
   steps.matepair = timedstep("matepair", steps.matepair);
   steps.matepair_p = timedstep("matepair_p", steps.matepair_p);

@@ -1,7 +1,5 @@
 #include "pipelines/assemblyblock.h"
 
-#include "contigs/linkingpasses.h"
-#include "contigs/poolupkeep.h"
 #include "control/output.h"
 #include "control/parameters.h"
 #include "output/statistics.h"
@@ -9,7 +7,7 @@
 namespace lumoro {
 
 contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const ReadPool& readpool,
-                           const pipelinesteps& steps) {
+                           const std::vector<contig*>& references, const pipelinesteps& steps) {
   Output& o = out();
   const Parameters& p = params();
   if (p.premate.truth()) {
@@ -19,10 +17,9 @@ contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const 
     contigpool = steps.ssetnodeinfo(std::move(contigpool));
     contigpool = steps.materead(std::move(contigpool), nodepool, readpool);
     stacontig(contigpool);
-    cleancontig(contigpool);
-    contigpool = extendcontig(contigpool);
+    contigpool = steps.relink(std::move(contigpool));
   }
-  contigpool = steps.assemblecontig1(std::move(contigpool), nodepool);
+  contigpool = steps.assemblecontig1(std::move(contigpool), nodepool, references);
   if (params().repeatparameter.asreal() > 0 && params().prerep.truth()) {
     o.print("remove repeat:");
     contigpool = steps.removerepeat(std::move(contigpool));
@@ -35,8 +32,7 @@ contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const 
   o.print("Iteratively relink graph with shorter k-mer.");
   stapath(contigpool);
   o.switchoutput();
-  cleancontig(contigpool);
-  contigpool = extendcontig(contigpool);
+  contigpool = steps.relink(std::move(contigpool));
   return contigpool;
 }
 

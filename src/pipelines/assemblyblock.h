@@ -3,6 +3,9 @@
 // joined through reads that span two contigs, and relinked by overlaps.
 #include "input/readpool.h"
 #include "pipelines/pipelinesteps.h"
+#include <vector>
+
+#include "records/contig.h"
 #include "records/nodeslot.h"
 #include "records/scontig.h"
 
@@ -15,6 +18,6 @@ namespace lumoro {
 // the whole read-to-node list and readpool every read; neither is rebound.
 // Returns the new pool. Cost: that of the steps it runs.
 contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const ReadPool& readpool,
-                           const pipelinesteps& steps);
+                           const std::vector<contig*>& references, const pipelinesteps& steps);
 
 }  // namespace lumoro

@@ -56,11 +56,11 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
 
   const bool paired = infile2.truth();
   if (p.lateestimate.truth())
-    contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, steps);
+    contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
   librarypools pools = libraryblock(infile1, infile2, contigpool, nodepool, readpool,
                                     reads.readpoollist, steps);
   if (!p.lateestimate.truth())
-    contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, steps);
+    contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
   if (infile1.islist()) {
     // From here on each library is read through its own lists: the combined
     // ones are the largest thing the run holds and nothing reads them again.

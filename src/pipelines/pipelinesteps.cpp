@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "contigs/contigsets.h"
+#include "contigs/linkingpasses.h"
 #include "contigs/nodepositions.h"
+#include "contigs/poolupkeep.h"
 #include "contigs/repeats.h"
 #include "control/errors.h"
 #include "mapping/reference.h"
@@ -11,14 +14,6 @@
 #include "pairs/insertsize.h"
 
 namespace lumoro {
-
-namespace {
-
-[[noreturn]] void notbuilt(const std::string& step) {
-  throw Error("the step " + step + " of the default pipeline is not built yet");
-}
-
-}  // namespace
 
 pipelinesteps defaultsteps() {
   pipelinesteps s;
@@ -30,14 +25,17 @@ pipelinesteps defaultsteps() {
     ssetnodeinfo(pool);
     return pool;
   };
-  s.assemblecontig1 = [](contigpool_t, nodepool_t&) -> contigpool_t { notbuilt("assemblecontig1"); };
+  s.assemblecontig1 = [](contigpool_t pool, nodepool_t& nodes, const std::vector<contig*>& refs) {
+    return assemblecontig1(pool, nodes, refs);
+  };
   s.materead = [](contigpool_t pool, nodepool_t& nodes, const ReadPool& reads) {
     // The read-bridge step takes its reads as strings; they live only for
     // the call.
     return materead(std::move(pool), nodes, reads.tostrings());
   };
   s.removerepeat = [](contigpool_t pool) { return removerepeat(pool); };
-  s.postprocessingcontig = [](contigpool_t) -> contigpool_t { notbuilt("postprocessingcontig"); };
+  s.relink = [](contigpool_t pool) { return extendcontig(cleancontig(pool)); };
+  s.postprocessingcontig = [](contigpool_t pool) { return postprocessingcontig(pool); };
   s.estimateinsertsize = [](const contigpool_t& pool, nodepool_t& pairs, ReadPool& reads) {
     return estimateinsertsize(pool, std::span<nodeslot*>(pairs), reads);
   };

@@ -22,11 +22,16 @@ struct pipelinesteps {
   // Places every slot of the pool's node lists (contig and index); returns
   // the same pool.
   std::function<contigpool_t(contigpool_t)> ssetnodeinfo;
-  // The five contig sets of the assembly block.
-  std::function<contigpool_t(contigpool_t, nodepool_t&)> assemblecontig1;
+  // The five contig sets of the assembly block; the reference contigs are
+  // read only when the run has them.
+  std::function<contigpool_t(contigpool_t, nodepool_t&, const std::vector<contig*>&)>
+      assemblecontig1;
   // Read-bridge linking and joining.
   std::function<contigpool_t(contigpool_t, nodepool_t&, const ReadPool&)> materead;
   std::function<contigpool_t(contigpool_t)> removerepeat;
+  // Every link dropped, the pool relinked at overlap k_mer - 1 and merged
+  // along the links that leave no choice (cleancontig, then extendcontig).
+  std::function<contigpool_t(contigpool_t)> relink;
   // The final contig pass; writes outname + "_contig.fasta".
   std::function<contigpool_t(contigpool_t)> postprocessingcontig;
   // The estimate of one library, none when no pair is usable (then nothing

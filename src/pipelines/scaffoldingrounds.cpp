@@ -2,8 +2,6 @@
 
 #include <functional>
 
-#include "contigs/linkingpasses.h"
-#include "contigs/poolupkeep.h"
 #include "control/errors.h"
 #include "control/output.h"
 #include "control/parameters.h"
@@ -50,14 +48,12 @@ contigpool_t scaffoldround(contigpool_t contigpool, nodepool_t& nodepool, const 
   stacontig(contigpool);
   if (!references.empty()) steps.mapref(contigpool, references);
   showscaffoldstructure(contigpool);
-  cleancontig(contigpool);
-  contigpool = extendcontig(contigpool);
+  contigpool = steps.relink(std::move(contigpool));
   o.print("prograsive scaffold set:", timestamp());
   contigpool = steps.matepair_p(std::move(contigpool), nodepool, readpool, insertsize, insertstd);
   showscaffoldstructure(contigpool);
   stacontig(contigpool);
-  cleancontig(contigpool);
-  contigpool = extendcontig(contigpool);
+  contigpool = steps.relink(std::move(contigpool));
   stacontig(contigpool);
   showcontigstructure(contigpool);
   o.switchoutput();

@@ -42,47 +42,43 @@ class Driver : public PipelineTest {
     return l;
   }
   bool exists(const std::string& name) { return std::filesystem::exists(path(name)); }
+  // Time stamps masked and the scratch directory named DIR.
+  std::string transcript(const std::string& text) {
+    std::string t = masktimes(text);
+    for (std::size_t at; (at = t.find(dir())) != std::string::npos;) t.replace(at, dir().size(), "DIR/");
+    return t;
+  }
+  static std::string fixture(const std::string& name) {
+    return testing::readfile(std::filesystem::path(LUMORO_TEST_DATA) / "pipelines" / name);
+  }
 };
 
 TEST_F(Driver, OnePairedLibraryRunsEveryPhaseInOrder) {
   estimates = {200};
   run(file("frag_1.fq"), file("frag_2.fq"));
   EXPECT_EQ(calls, (Strings{"preprocessingcontigpc 12", "ssetnodeinfo", "estimateinsertsize 24 12",
-                            "assemblecontig1 24", "materead 24 12 placed", "postprocessingcontig",
-                            "matepair 24 12 is 200 sd 40.0 ss 5",
-                            "matepair_p 24 12 is 200 sd 40.0 ss 5"}));
+                            "assemblecontig1 24", "materead 24 12 placed", "relink",
+                            "postprocessingcontig", "matepair 24 12 is 200 sd 40.0 ss 5", "relink",
+                            "matepair_p 24 12 is 200 sd 40.0 ss 5", "relink"}));
   EXPECT_EQ(params().i_mer.asint(), 5);
   EXPECT_EQ(params().m_mer.asint(), 6);
   EXPECT_EQ(params().insertsize.asint(), 200);
   EXPECT_EQ(params().insertstd.asreal(), 40.0);
   EXPECT_TRUE(exists("out_scaffold.fasta"));
-  // Time stamps are the only variable part of the console.
-  EXPECT_EQ(masktimes(console()),
-            "nodes: 590\npaths: 1\nEstimate insertsizes.\ninsertsize: 200\n"
-            "Iteratively relink graph with shorter k-mer.\nnodes: 590\npaths: 1\n"
-            "Run a scaffolding\nScaffold set:\nnodes: 590\ntotal length: 600\ncontigs: 1\n"
-            "max length: 600\naverage length 600\nn50: 600\n");
-  std::string log = masktimes(this->log());
-  for (const char* line :
-       {"initial phase: T\n", "phase1 preprocessingcontigpc: T\n", "rl 12\n", "readlength 40\n",
-        "kmer pool number 360\n", "nl 590\n", "idealnumber 1\n", "number contig:1\n",
-        "phase5 extendcontig: T\n", "phase6 assemblecontig: T\n", "sixth contig set: materead T\n",
-        "scaffold set: T\n", "prograsive scaffold set: T\n", "end: T\n"})
-    EXPECT_NE(log.find(line), std::string::npos) << line;
-  EXPECT_EQ(log.find("matepair 0th round:"), std::string::npos);
-  EXPECT_EQ(log.find("remove repeat:"), std::string::npos);
+  // The driver's own lines around those of the stand-ins.
+  EXPECT_EQ(transcript(console()), fixture("paired-console.txt"));
+  EXPECT_EQ(transcript(log()), fixture("paired-log.txt"));
 }
 
 TEST_F(Driver, SingleEndRunEndsAfterTheContigFile) {
   params().frag = 1;
   run(file("frag_1.fq"), Value());
   EXPECT_EQ(calls, (Strings{"preprocessingcontigpc 6", "assemblecontig1 12",
-                            "materead 12 6 unplaced", "postprocessingcontig"}));
+                            "materead 12 6 unplaced", "relink", "postprocessingcontig"}));
   EXPECT_FALSE(exists("out_scaffold.fasta"));
-  EXPECT_EQ(masktimes(log()).find("end:"), std::string::npos);
-  EXPECT_EQ(masktimes(console()),
-            "nodes: 590\npaths: 1\nIteratively relink graph with shorter k-mer.\nnodes: 590\n"
-            "paths: 1\n");
+  // No "end:" from the driver in a single-end run.
+  EXPECT_EQ(transcript(log()), fixture("single-log.txt"));
+  EXPECT_EQ(transcript(console()), fixture("single-console.txt"));
 }
 
 TEST_F(Driver, EarlyAssemblyBlockComesBeforeSlicesAndInsertSizes) {

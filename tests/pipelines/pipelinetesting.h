@@ -92,7 +92,7 @@ class PipelineTest : public ScratchTest {
         }
       return pool;
     };
-    s.assemblecontig1 = [this](contigpool_t pool, nodepool_t& nodes) {
+    s.assemblecontig1 = [this](contigpool_t pool, nodepool_t& nodes, const std::vector<contig*>&) {
       calls.push_back("assemblecontig1 " + std::to_string(nodes.size()));
       return pool;
     };
@@ -100,6 +100,10 @@ class PipelineTest : public ScratchTest {
       bool placed = !nodes.empty() && nodes.front()->contig != nullptr;
       calls.push_back("materead " + std::to_string(nodes.size()) + " " +
                       std::to_string(reads.size()) + (placed ? " placed" : " unplaced"));
+      return pool;
+    };
+    s.relink = [this](contigpool_t pool) {
+      calls.push_back("relink");
       return pool;
     };
     s.removerepeat = [this](contigpool_t pool) {
