@@ -36,7 +36,6 @@
 
 #include <unistd.h>
 
-#include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
 #include "contigs/overlaplinking.h"
 #include "contigs/poolupkeep.h"
@@ -320,8 +319,6 @@ int datasetbench(const std::string& dir, const std::vector<std::string>& extra) 
   std::printf("data set %s, run in %s\n", dir.c_str(), scratch);
 
   pipelinesteps steps = defaultsteps();
-  steps.assemblecontig1 = [](contigpool_t pool, nodepool_t& nodes) { return assemblecontig1(pool, nodes); };
-  steps.postprocessingcontig = [](contigpool_t pool) { return postprocessingcontig(pool); };
   int library = 0;
   const char* names[] = {"frag", "jump"};
   auto scaffolder = [&](bool progressive) {
