@@ -57,14 +57,17 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   const bool paired = infile2.truth();
   if (p.lateestimate.truth())
     contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
-  librarypools pools = libraryblock(infile1, infile2, contigpool, nodepool, readpool,
-                                    reads.readpoollist, steps);
+  librarypools pools =
+      libraryblock(infile1, infile2, contigpool, nodepool, readpool, reads.librarysizes, steps);
   if (!p.lateestimate.truth())
     contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
   if (infile1.islist()) {
-    // From here on each library is read through its own lists: the combined
-    // ones are the largest thing the run holds and nothing reads them again.
-    readpool = ReadPool();
+    // From here on each library is read through its own lists, and nothing
+    // reads the combined ones again.
+    if (paired)
+      libraryreadlists(pools, readpool, reads.librarysizes);
+    else
+      readpool = ReadPool();
     nodepool = nodepool_t();
   }
 
@@ -79,7 +82,7 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   if (!paired) return;
 
   contigpool = libraryscaffolding(infile1, std::move(contigpool), pools, nodepool, readpool,
-                                  reads.readpoollist, references, steps);
+                                  pools.readpoollist, references, steps);
   if (p.repeatparameter.asreal() > 0) {
     o.print("remove repeat:");
     contigpool = steps.removerepeat(std::move(contigpool));

@@ -7,6 +7,7 @@
 #include "control/parameters.h"
 #include "control/texts.h"
 #include "pipelines/fragments.h"
+#include "records/reverse.h"
 
 namespace lumoro {
 
@@ -42,6 +43,15 @@ void addfragments(librarypools& pools, const contigpool_t& contigpool, const nod
   pools.fragmentreadlist.push_back(std::move(set.fragmentread));
 }
 
+// Whether the estimation turned the reads of one parity (0: first reads, 1:
+// second reads) of the library that starts at read `first`. A read equal to
+// its own reverse complement reads the same turned or not.
+bool turnedany(const ReadPool& asread, const ReadPool& own, std::size_t first, std::size_t parity) {
+  for (std::size_t r = parity; r < own.size(); r += 2)
+    if (own[r] != asread[first + r]) return true;
+  return false;
+}
+
 }  // namespace
 
 Value libraryvalue(const Value& v, std::size_t i, const char* what) {
@@ -60,12 +70,12 @@ Value libraryvalue(const Value& v, std::size_t i, const char* what) {
 }
 
 std::vector<nodepool_t> libraryslices(const nodepool_t& nodepool,
-                                      const std::vector<ReadPool>& readpoollist) {
+                                      const std::vector<std::size_t>& librarysizes) {
   std::vector<nodepool_t> slices;
-  slices.reserve(readpoollist.size());
+  slices.reserve(librarysizes.size());
   std::size_t rcount = 0;
-  for (const ReadPool& reads : readpoollist) {
-    const std::size_t j = 2 * reads.size();
+  for (std::size_t reads : librarysizes) {
+    const std::size_t j = 2 * reads;
     if (rcount + j > nodepool.size())
       throw Error("the read-to-node list holds " + std::to_string(nodepool.size()) +
                   " entries, fewer than two per read of the libraries");
@@ -76,13 +86,39 @@ std::vector<nodepool_t> libraryslices(const nodepool_t& nodepool,
   return slices;
 }
 
+ReadPool librarystretch(const ReadPool& readpool, std::size_t first, std::size_t count) {
+  if (first + count > readpool.size())
+    throw Error("the read pool holds " + std::to_string(readpool.size()) + " reads, not reads " +
+                std::to_string(first) + " to " + std::to_string(first + count - 1));
+  ReadPool stretch;
+  stretch.reserve(count);
+  for (std::size_t r = first; r < first + count; ++r) stretch.push_back(readpool[r]);
+  return stretch;
+}
+
+void libraryreadlists(librarypools& pools, ReadPool& readpool,
+                      const std::vector<std::size_t>& librarysizes) {
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < librarysizes.size(); ++i) {
+    ReadPool reads = librarystretch(readpool, first, librarysizes[i]);
+    const auto [firstturned, secondturned] =
+        i < pools.turned.size() ? pools.turned[i] : std::pair<bool, bool>{false, false};
+    if (firstturned || secondturned)
+      for (std::size_t r = 0; r < reads.size(); ++r)
+        if ((r % 2 == 0) ? firstturned : secondturned) reads.overwrite(r, getreverse(reads[r]));
+    pools.readpoollist.push_back(std::move(reads));
+    first += librarysizes[i];
+  }
+  readpool = ReadPool();
+}
+
 librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool_t& contigpool,
                           nodepool_t& nodepool, ReadPool& readpool,
-                          std::vector<ReadPool>& readpoollist, const pipelinesteps& steps) {
+                          const std::vector<std::size_t>& librarysizes, const pipelinesteps& steps) {
   librarypools pools;
   Parameters& p = params();
   const bool listinput = infile1.islist();
-  if (listinput) pools.nodepoollist = libraryslices(nodepool, readpoollist);
+  if (listinput) pools.nodepoollist = libraryslices(nodepool, librarysizes);
   if (!infile2.truth()) return pools;
 
   const std::size_t frag = p.frag > 0 ? static_cast<std::size_t>(p.frag) : 0;
@@ -91,9 +127,13 @@ librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool
   if (listinput) {
     ValueList sizes;
     if (estimate) consoleline("Estimate insertsizes.");
-    for (std::size_t i = 0; i < readpoollist.size(); ++i) {
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < librarysizes.size(); ++i) {
+      // The library's own reads, turned here as the estimation decides,
+      // while the combined pool keeps them as read for the assembly block.
+      ReadPool own = librarystretch(readpool, first, librarysizes[i]);
       std::optional<std::int64_t> found =
-          steps.estimateinsertsize(contigpool, pools.nodepoollist[i], readpoollist[i]);
+          steps.estimateinsertsize(contigpool, pools.nodepoollist[i], own);
       if (estimate) {
         if (!found) noestimate(infile1, i);
         sizes.emplace_back(Value(*found));
@@ -103,7 +143,9 @@ librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool
         out().print("Given insertsize=", given);
         sizes.push_back(given);
       }
-      if (i < frag) addfragments(pools, contigpool, pools.nodepoollist[i], readpoollist[i]);
+      if (i < frag) addfragments(pools, contigpool, pools.nodepoollist[i], own);
+      pools.turned.push_back({turnedany(readpool, own, first, 0), turnedany(readpool, own, first, 1)});
+      first += librarysizes[i];
     }
     ValueList stds;
     stds.reserve(sizes.size());

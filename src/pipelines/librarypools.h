@@ -4,6 +4,7 @@
 // estimated (or taken from -is) with its reads reoriented, and the fragment
 // pseudo-pairs of the fragment libraries.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "control/value.h"
@@ -22,6 +23,12 @@ struct librarypools {
   // run only.
   std::vector<nodepool_t> fragmentpoollist;
   std::vector<ReadPool> fragmentreadlist;
+  // List input of a paired run: whether the estimation turned library i's
+  // first reads and whether it turned its second reads.
+  std::vector<std::pair<bool, bool>> turned;
+  // List input: library i's own reads as the estimation left them, made by
+  // libraryreadlists() once the combined pool has served its last step.
+  std::vector<ReadPool> readpoollist;
 };
 
 // The value of a per-library setting (-is, -ss) for library i: the number
@@ -29,10 +36,20 @@ struct librarypools {
 // item i or the value is not a number.
 Value libraryvalue(const Value& v, std::size_t i, const char* what);
 
-// The slices of a list input (paired or not): one pass over the list, one
-// reference per entry.
+// The slices of a list input (paired or not), `librarysizes` reads each:
+// one pass over the list, one reference per entry.
 std::vector<nodepool_t> libraryslices(const nodepool_t& nodepool,
-                                      const std::vector<ReadPool>& readpoollist);
+                                      const std::vector<std::size_t>& librarysizes);
+
+// A new pool of `count` reads of `readpool` from read `first` on.
+ReadPool librarystretch(const ReadPool& readpool, std::size_t first, std::size_t count);
+
+// List input: each library's own list cut from the combined pool, its first
+// or second reads turned as the estimation turned them (pools.turned; none
+// in a single-end run); then the combined pool is emptied. One pass over the
+// reads; the letters are held once more only for the library being cut.
+void libraryreadlists(librarypools& pools, ReadPool& readpool,
+                      const std::vector<std::size_t>& librarysizes);
 
 // The library block. A single-end run only slices (list input) and opens the
 // fragment lists (frag > 0). A paired run also places the slots, settles each
@@ -42,11 +59,12 @@ std::vector<nodepool_t> libraryslices(const nodepool_t& nodepool,
 // number each for one library (a list given to one library serves with its
 // first item). A library without any usable pair keeps its given size; with
 // none given the run stops with an Error naming the library and its first
-// file and asking for -is. `readpoollist` and `nodepool`/`readpool` are the
-// lists the estimation reorients: per library for list input, the whole
-// pools for one library.
+// file and asking for -is. One library: the estimation reorients `nodepool`
+// and `readpool` themselves. List input: it reorients library i's slice and
+// a stretch of its reads cut for the estimation and its fragment pairs, and
+// records what it turned in pools.turned; `readpool` stays as read.
 librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool_t& contigpool,
                           nodepool_t& nodepool, ReadPool& readpool,
-                          std::vector<ReadPool>& readpoollist, const pipelinesteps& steps);
+                          const std::vector<std::size_t>& librarysizes, const pipelinesteps& steps);
 
 }  // namespace lumoro

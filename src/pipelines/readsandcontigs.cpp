@@ -40,8 +40,12 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
           throw Error("Files not match.");
         mate = infile2.aslist()[i];
       }
-      r.readpoollist.push_back(inputreadlist(names[i], mate, p.i_number, p.t_number));
-      r.readpool.append(r.readpoollist.back());
+      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number);
+      r.librarysizes.push_back(library.size());
+      if (i == 0)
+        r.readpool = std::move(library);
+      else
+        r.readpool.append(library);
     }
   } else {
     if (infile2.islist())

@@ -19,11 +19,14 @@
 namespace lumoro {
 
 // readpool: every read of the run, libraries in -i1 order, mates adjacent.
-// readpoollist: list input only, one pool per library holding the same reads
-// in the same order (a copy: changing one leaves the other as read).
+// librarysizes: list input only, the number of reads of each library, so
+// that library i's reads are the stretch of readpool after those of the
+// libraries before it. A library's own list is made from its stretch only
+// where a step needs it apart (librarypools.h): the reads are the largest
+// thing a run holds, and are held once.
 struct libraryreads {
   ReadPool readpool;
-  std::vector<ReadPool> readpoollist;
+  std::vector<std::size_t> librarysizes;
 };
 
 // Reads every library through inputreadlist with the current i_number and

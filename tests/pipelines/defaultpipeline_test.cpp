@@ -127,6 +127,28 @@ TEST_F(Driver, TwoLibrariesAreSlicedEstimatedAndScaffoldedOneByOne) {
   EXPECT_LT(log.find("matepair 0th round:"), log.find("matepair 1th round:"));
 }
 
+TEST_F(Driver, ListInputTurnsReadsOnlyInEachLibrarysOwnLists) {
+  estimates = {200, 400};
+  turnfirst = true;
+  run(list({"frag_1.fq", "jump_1.fq"}), list({"frag_2.fq", "jump_2.fq"}));
+  // materead, matepair and matepair_p of library 0, then of library 1.
+  ASSERT_EQ(firstreads.size(), 5u);
+  EXPECT_EQ(firstreads[0], genome.substr(0, 40)) << "the assembly block reads them as read";
+  EXPECT_EQ(firstreads[1], getreverse(genome.substr(0, 40)));
+  EXPECT_EQ(firstreads[3], getreverse(genome.substr(50, 30)));
+  EXPECT_NE(firstslots[0], firstslots[1]) << "the read-to-node list keeps its order";
+  EXPECT_EQ(firstslots[1], firstslots[2]);
+
+  // One library: the estimation turns the whole pools, which the block then
+  // reads.
+  calls.clear();
+  firstreads.clear();
+  estimates = {200};
+  run(file("frag_1.fq"), file("frag_2.fq"));
+  EXPECT_EQ(firstreads[0], getreverse(genome.substr(0, 40)));
+  EXPECT_EQ(firstreads[1], getreverse(genome.substr(0, 40)));
+}
+
 TEST_F(Driver, FragmentLibraryIsScaffoldedBeforeTheContigFile) {
   estimates = {200, 400};
   params().frag = 1;

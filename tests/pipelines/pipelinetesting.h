@@ -100,6 +100,8 @@ class PipelineTest : public ScratchTest {
       bool placed = !nodes.empty() && nodes.front()->contig != nullptr;
       calls.push_back("materead " + std::to_string(nodes.size()) + " " +
                       std::to_string(reads.size()) + (placed ? " placed" : " unplaced"));
+      firstreads.emplace_back(reads[0]);
+      firstslots.push_back(nodes[0]);
       return pool;
     };
     s.relink = [this](contigpool_t pool) {
@@ -118,6 +120,11 @@ class PipelineTest : public ScratchTest {
                                   ReadPool& reads) -> std::optional<std::int64_t> {
       calls.push_back("estimateinsertsize " + std::to_string(nodes.size()) + " " +
                       std::to_string(reads.size()));
+      if (turnfirst)
+        for (std::size_t m = 0; 4 * m < nodes.size(); ++m) {
+          reads.overwrite(2 * m, getreverse(reads[2 * m]));
+          std::swap(nodes[4 * m], nodes[4 * m + 1]);
+        }
       if (estimates.empty()) return std::nullopt;
       auto e = estimates.front();
       estimates.erase(estimates.begin());
@@ -129,6 +136,8 @@ class PipelineTest : public ScratchTest {
         calls.push_back(std::string(name) + " " + std::to_string(nodes.size()) + " " +
                         std::to_string(reads.size()) + " is " + std::to_string(size) + " sd " +
                         realtext(sd) + " ss " + totext(params().s_number));
+        firstreads.emplace_back(reads[0]);
+        firstslots.push_back(nodes[0]);
         return pool;
       };
     };
@@ -158,6 +167,11 @@ class PipelineTest : public ScratchTest {
   std::vector<std::string> calls;
   std::vector<std::int64_t> estimates;
   bool noslots = false;
+  // The stand-in estimation turns every first read and exchanges its entries.
+  bool turnfirst = false;
+  // What the read-bridge pass and the scaffolders found first in their lists.
+  std::vector<std::string> firstreads;
+  std::vector<nodeslot*> firstslots;
 };
 
 // Every time stamp (a number with a fraction after a label) masked as "T".

@@ -62,17 +62,15 @@ TEST_F(ReadsAndContigs, ListInputKeepsEachLibraryApart) {
   params().infile1 = i1;
   params().infile2 = i2;
   libraryreads r = readlibraries(i1, i2);
-  ASSERT_EQ(r.readpoollist.size(), 2u);
-  EXPECT_EQ(r.readpoollist[0].size(), 4u);
-  EXPECT_EQ(r.readpoollist[1].size(), 6u);
+  EXPECT_EQ(r.librarysizes, (std::vector<std::size_t>{4, 6}));
   ASSERT_EQ(r.readpool.size(), 10u);
-  EXPECT_EQ(r.readpool[4], r.readpoollist[1][0]);
-  EXPECT_EQ(r.readpool[1], r.readpoollist[0][1]) << "mates adjacent, -i1 mate first";
+  EXPECT_EQ(r.readpool[0], genome.substr(0, 30)) << "mates adjacent, -i1 mate first";
+  EXPECT_EQ(r.readpool[4], genome.substr(100, 30)) << "library b after library a";
 
   // Without mate files every library is read single.
   params().infile2 = Value();
   libraryreads s = readlibraries(i1, Value());
-  EXPECT_EQ(s.readpoollist[0].size(), 2u);
+  EXPECT_EQ(s.librarysizes, (std::vector<std::size_t>{2, 3}));
   EXPECT_EQ(s.readpool.size(), 5u);
 }
 
