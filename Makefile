@@ -1,10 +1,11 @@
 # make test     install what is missing, build (Release) and run every test
 # make build    build only
 # make sanitize build with address and undefined-behaviour sanitizers and run the tests
+# make example  build and assemble the bundled lambda example in example-run/
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test sanitize clean
+.PHONY: deps build test sanitize example clean
 
 deps:
 	@scripts/install-deps.sh
@@ -20,6 +21,9 @@ sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMORO_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+example: build
+	@scripts/example.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize

@@ -47,7 +47,6 @@ assemblyjob makejob(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, double
 namespace {
 
 constexpr std::uint32_t nothing = 0xffffffffu;
-constexpr std::size_t hugegroup = 1 << 16;
 
 // Typical count of a genomic k-mer among the repeated ones: the peak of the
 // count histogram after the valley of erroneous k-mers.
@@ -215,16 +214,12 @@ class engine {
     };
     eachline(job_.reads, [&](std::string_view read) {
       win.reset();
-      if (filled + read.size() > keys.size()) {
-        drain();
-        if (read.size() > keys.size()) {
-          keys.resize(read.size());
-          hashes.resize(read.size());
-          again.resize(read.size());
-        }
-      }
+      if (filled + read.size() > keys.size()) drain();
       for (char ch : read) {
         if (!win.push(ch)) continue;
+        // A read longer than a batch goes through in pieces: what the table
+        // and the filter hold does not depend on where batches end.
+        if (filled == keys.size()) drain();
         ++positions_;
         bool f;
         keys[filled] = win.canonical(f);
@@ -316,11 +311,6 @@ class engine {
       pieces.clear();
       if (members.size() == 1) {
         pieces.push_back({members[0].text, members[0].weight, members});
-      } else if (members.size() > hugegroup) {
-        // A group this large comes from low-complexity sequence chained
-        // through errors; profiling it would cost time quadratic in its size
-        // and its consensus would mean little: its k-mers stay apart.
-        for (const auto& m : members) pieces.push_back({m.text, m.weight, {m}});
       } else {
         splitter.split(members, pieces);
       }
@@ -747,64 +737,102 @@ class engine {
     }
   }
 
+  // The k-mers of a read, both strands, made when asked for: a step to the
+  // next or the previous position rolls one letter in, any other position is
+  // built from the text. A read then costs a few bytes per letter however
+  // long it is, where a table of its k-mers would cost dozens.
+  struct readkmers {
+    const kmershape<W>& shape;
+    strandrule rule;
+    std::string_view text;
+    std::int64_t at = -2;
+    kmer<W> fw, rv;
+
+    readkmers(const kmershape<W>& s, strandrule r) : shape(s), rule(r) {}
+    void reset(std::string_view t) {
+      text = t;
+      at = -2;
+    }
+    static std::uint64_t code(char c) { return lettercodes[static_cast<unsigned char>(c)]; }
+    // Positions j and, when rolling, the one before must be whole k-mers.
+    void get(std::int64_t j) {
+      if (j == at) return;
+      if (j == at + 1) {
+        const std::uint64_t c = code(text[static_cast<std::size_t>(j + shape.k - 1)]);
+        shape.pushback(fw, c);
+        shape.pushfront(rv, rule.partner(c));
+      } else if (j == at - 1) {
+        const std::uint64_t c = code(text[static_cast<std::size_t>(j)]);
+        shape.pushfront(fw, c);
+        shape.pushback(rv, rule.partner(c));
+      } else {
+        fw = rv = kmer<W>{};
+        for (int x = 0; x < shape.k; ++x) {
+          const std::uint64_t c = code(text[static_cast<std::size_t>(j + x)]);
+          shape.pushback(fw, c);
+          shape.pushfront(rv, rule.partner(c));
+        }
+      }
+      at = j;
+    }
+  };
+
   struct placescratch {
-    std::vector<kmer<W>> fw, rv;
-    std::vector<std::uint8_t> ok;
+    std::vector<std::uint8_t> ok;     // whether position j starts a k-mer of A, C, G, T
     std::vector<std::uint32_t> node;  // node of each k-mer, or nothing
-    std::vector<std::uint64_t> hash;  // table hash of each k-mer, once fetched ahead
     std::vector<anchor> anchors;
   } scratch_;
+  static constexpr std::int64_t hashring = 32;  // table hashes fetched ahead, by position
 
   void placeread(std::string_view read) {
-    auto& fw = scratch_.fw;
-    auto& rv = scratch_.rv;
     auto& ok = scratch_.ok;
     auto& node = scratch_.node;
     auto& anchors = scratch_.anchors;
-    auto& hash = scratch_.hash;
-    kmerwindow<W> win(shape_, rule_);
+    readkmers cur(shape_, rule_), look(shape_, rule_);
+    std::uint64_t hash[hashring];
     const int p = job_.p;
+    const int k = job_.k;
     {
-      std::int64_t nk = static_cast<std::int64_t>(read.size()) - job_.k + 1;
+      std::int64_t nk = static_cast<std::int64_t>(read.size()) - k + 1;
       if (nk <= 0) {
         std::uint32_t s = catchall();
         ends_.push_back(s);
         ends_.push_back(s);
         return;
       }
-      fw.resize(nk);
-      rv.resize(nk);
       ok.assign(nk, 0);
       node.assign(nk, nothing);
-      win.reset();
-      for (std::size_t x = 0; x < read.size(); ++x) {
-        if (win.push(read[x])) {
-          std::int64_t j = static_cast<std::int64_t>(x) + 1 - job_.k;
-          fw[j] = win.fwd;
-          rv[j] = win.rev;
-          ok[j] = 1;
+      {
+        int run = 0;
+        for (std::size_t x = 0; x < read.size(); ++x) {
+          run = readkmers::code(read[x]) > 3 ? 0 : std::min(run + 1, k);
+          if (run == k) ok[x + 1 - k] = 1;
         }
       }
-      anchor cur;
+      cur.reset(read);
+      look.reset(read);
+      anchor curanchor;
       std::int64_t firstj = -1;
       anchors.clear();
-      hash.resize(nk);
       std::int64_t fetched = 0;
       constexpr std::int64_t fetchahead = 12, alongahead = 16;
+      static_assert(fetchahead + 1 < hashring);
       for (std::int64_t j = 0; j < nk; ++j) {
         if (!ok[j]) continue;
+        cur.get(j);
         int dist = 0;
-        if (cur.set) {
+        if (curanchor.set) {
           // Nodes are numbered in contig order: what the k-mers a little
           // further along the anchor will touch can be fetched now.
-          std::int64_t ahead = cur.pos + cur.dir * (j + alongahead - cur.j);
-          if (ahead >= 0 && ahead < static_cast<std::int64_t>(cstart_[cur.contig + 1] - cstart_[cur.contig])) {
-            std::size_t at = cstart_[cur.contig] + static_cast<std::size_t>(ahead);
+          std::int64_t ahead = curanchor.pos + curanchor.dir * (j + alongahead - curanchor.j);
+          if (ahead >= 0 && ahead < static_cast<std::int64_t>(cstart_[curanchor.contig + 1] -
+                                                             cstart_[curanchor.contig])) {
+            std::size_t at = cstart_[curanchor.contig] + static_cast<std::size_t>(ahead);
             __builtin_prefetch(&cons_[at]);
             __builtin_prefetch(&path_[at]);
             __builtin_prefetch(&weight_[at]);
           }
-          std::uint32_t v = expected(cur, j, fw[j], rv[j], dist);
+          std::uint32_t v = expected(curanchor, j, cur.fw, cur.rv, dist);
           if (v != nothing && dist == 0) {
             node[j] = v;
             continue;
@@ -814,28 +842,29 @@ class engine {
         // error spoils k k-mers): fetch the table cells of those ahead.
         while (fetched < nk && fetched <= j + fetchahead) {
           if (ok[fetched]) {
-            hash[fetched] = storedhash(fw[fetched], rv[fetched]);
-            solid_.prefetch(hash[fetched]);
+            look.get(fetched);
+            hash[fetched % hashring] = storedhash(look.fw, look.rv);
+            solid_.prefetch(hash[fetched % hashring]);
           }
           ++fetched;
         }
         int dir;
-        std::uint32_t v = lookup(fw[j], rv[j], hash[j], dir);
+        std::uint32_t v = lookup(cur.fw, cur.rv, hash[j % hashring], dir);
         if (v != nothing) {
           node[j] = v;
           if (ncontig_[v] != nothing) {
-            cur.set = true;
-            cur.contig = ncontig_[v];
-            cur.pos = npos_[v];
-            cur.j = j;
-            cur.dir = dir;
-            anchors.push_back(cur);
+            curanchor.set = true;
+            curanchor.contig = ncontig_[v];
+            curanchor.pos = npos_[v];
+            curanchor.j = j;
+            curanchor.dir = dir;
+            anchors.push_back(curanchor);
             if (firstj < 0) firstj = j;
           }
           continue;
         }
-        if (cur.set) {
-          std::uint32_t e = expected(cur, j, fw[j], rv[j], dist);
+        if (curanchor.set) {
+          std::uint32_t e = expected(curanchor, j, cur.fw, cur.rv, dist);
           if (e != nothing && dist <= p) node[j] = e;
         }
       }
@@ -843,15 +872,16 @@ class engine {
       // within a single substitution, and place the read from there.
       if (firstj < 0 && p > 0) {
         anchor a;
-        std::int64_t at = rescue(fw, rv, ok, nk, a);
+        std::int64_t at = rescue(cur, ok, nk, a);
         if (at >= 0) {
           anchors.push_back(a);
           if (node[at] == nothing)
             node[at] = path_[cstart_[a.contig] + static_cast<std::uint32_t>(a.pos)] >> 1;
           for (std::int64_t j = at + 1; j < nk; ++j) {
             if (!ok[j] || node[j] != nothing) continue;
+            cur.get(j);
             int dist = 0;
-            std::uint32_t e = expected(a, j, fw[j], rv[j], dist);
+            std::uint32_t e = expected(a, j, cur.fw, cur.rv, dist);
             if (e != nothing && dist <= p) node[j] = e;
           }
         }
@@ -863,8 +893,9 @@ class engine {
         while (x > 0 && anchors[x - 1].j > j) --x;
         if (x == static_cast<std::int64_t>(anchors.size())) continue;
         if (!ok[j] || node[j] != nothing) continue;
+        cur.get(j);
         int dist = 0;
-        std::uint32_t e = expected(anchors[x], j, fw[j], rv[j], dist);
+        std::uint32_t e = expected(anchors[x], j, cur.fw, cur.rv, dist);
         if (e != nothing && dist <= p) node[j] = e;
       }
       for (std::int64_t j = 0; j < nk; ++j) {
@@ -873,15 +904,21 @@ class engine {
         else
           ++unplaced_;
       }
-      ends_.push_back(endslot(node[0], anchors, true, 0, fw[0], rv[0]));
-      ends_.push_back(endslot(node[nk - 1], anchors, false, nk - 1, fw[nk - 1], rv[nk - 1]));
+      // A read end's slot comes from positions alone where its own k-mer
+      // has no node, so its letters matter only when it has them all.
+      const kmer<W> none{};
+      if (ok[0]) cur.get(0);
+      ends_.push_back(endslot(node[0], anchors, true, 0, ok[0] ? cur.fw : none, ok[0] ? cur.rv : none));
+      if (ok[nk - 1]) cur.get(nk - 1);
+      ends_.push_back(endslot(node[nk - 1], anchors, false, nk - 1, ok[nk - 1] ? cur.fw : none,
+                              ok[nk - 1] ? cur.rv : none));
     }
   }
   // An anchor for a read none of whose k-mers is a repeated one on a
   // contig: the first k-mer (trying the read's ends first, then every
   // quarter k-mer length) one substitution away from such a k-mer.
-  std::int64_t rescue(const std::vector<kmer<W>>& fw, const std::vector<kmer<W>>& rv,
-                      const std::vector<std::uint8_t>& ok, std::int64_t nk, anchor& a) const {
+  std::int64_t rescue(readkmers& rk, const std::vector<std::uint8_t>& ok, std::int64_t nk,
+                      anchor& a) const {
     std::vector<std::int64_t> tries{0};
     if (nk > 1) tries.push_back(nk - 1);
     std::int64_t stride = std::max(1, job_.k / 4);
@@ -889,11 +926,12 @@ class engine {
     const int k = job_.k;
     for (std::int64_t j : tries) {
       if (!ok[j]) continue;
+      rk.get(j);
       for (int i = 0; i < k; ++i) {
-        std::uint64_t was = shape_.at(fw[j], i);
+        std::uint64_t was = shape_.at(rk.fw, i);
         for (std::uint64_t c = 0; c < 4; ++c) {
           if (c == was) continue;
-          kmer<W> f = fw[j], r = rv[j];
+          kmer<W> f = rk.fw, r = rk.rv;
           shape_.set(f, i, c);
           if (rule_.bothstrands) shape_.set(r, k - 1 - i, rule_.partner(c));
           int dir;

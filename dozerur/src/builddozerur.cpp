@@ -2,11 +2,10 @@
 // a node being everything reachable from its first k-mer by steps of at most
 // p_mer differing letters (in either orientation, unless strand-specific).
 //
-// Candidates come from a seed index: each k-mer is filed under p_mer + 1
-// disjoint blocks of its text; two k-mers within p_mer agree on at least one
-// whole block, so every qualifying pair meets in some bucket and the grouping
-// is the exact closure whatever block length is used. Buckets shrink as their
-// k-mers are placed, so a placed k-mer is met at most once more per bucket.
+// The grouping is the engine's own (grouping.h), on packed k-mers, so that
+// these operations and the initial contigs group alike. Nodes come in order
+// of their first k-mer in the table, the first member taken as written, the
+// others in the order of the program's own seed-block scan (memberorder).
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include "dozerur/dozerur.h"
 #include "files.h"
 #include "kmers.h"
+#include "grouping.h"
 
 namespace dozerur {
 namespace {
@@ -81,132 +81,187 @@ kmertable readkmers(const std::string& op, const std::string& path, std::size_t 
   return t;
 }
 
-struct grouping {
-  std::vector<std::uint32_t> order;  // table numbers, node after node
-  std::vector<char> forward;         // per order position: joined as written
-  std::vector<std::uint64_t> bounds; // node j = order[bounds[j], bounds[j+1])
-};
+// Lays the members of each group out in the order of a breadth-first scan
+// over seed blocks of length blocklen, as the program's own builders take
+// them: from the group's first k-mer, each member's forward blocks in order,
+// then the blocks of its partner strand, each bucket from its last live entry
+// back (descending table number); a k-mer joins in the orientation of the
+// member that found it. The groups themselves are already exact; the scan
+// only orders them. A bucket full of k-mers that are not near the member
+// scanning it is met again by every member sharing it, so a group whose scan
+// passes a work bound keeps table order and the grouping's orientations.
+template <int W>
+class memberorder {
+ public:
+  memberorder(const engine::kmershape<W>& shape, const engine::kpparams& prm, int blocklen,
+              const std::vector<engine::kmer<W>>& keys, const std::vector<engine::kmer<W>>& unknowns)
+      : shape_(shape), prm_(prm), blocklen_(blocklen), keys_(keys), unknowns_(unknowns) {}
 
-std::uint64_t blockhash(const char* s, std::size_t len, std::uint64_t block) {
-  std::uint64_t h = engine::mix(block + 0x9e3779b97f4a7c15ULL);
-  std::size_t i = 0;
-  for (; i + 8 <= len; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    h = engine::mix(h ^ w) + i;
-  }
-  std::uint64_t w = 0;
-  std::memcpy(&w, s + i, len - i);
-  return engine::mix(h ^ w ^ (static_cast<std::uint64_t>(len) << 56));
-}
-
-void reversecomplement(const char* s, std::size_t k, complementmode mode, char* out) {
-  for (std::size_t i = 0; i < k; ++i) {
-    char c = s[k - 1 - i];
-    if (mode == complementmode::base) {
-      switch (c) {
-        case 'A': c = 'T'; break;
-        case 'C': c = 'G'; break;
-        case 'G': c = 'C'; break;
-        case 'T': c = 'A'; break;
-        default: break;  // N stays N
-      }
+  void apply(engine::grouping& g) {
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint8_t> flip;
+    for (std::size_t j = 0; j + 1 < g.bounds.size(); ++j) {
+      const std::uint32_t b = g.bounds[j], e = g.bounds[j + 1];
+      if (e - b < 2) continue;
+      members_.assign(g.order.begin() + b, g.order.begin() + e);
+      if (!scan(order, flip)) continue;
+      std::copy(order.begin(), order.end(), g.order.begin() + b);
+      std::copy(flip.begin(), flip.end(), g.flip.begin() + b);
     }
-    out[i] = c;
   }
-}
 
-grouping cluster(const kmertable& t, std::int64_t p, std::size_t blocklen, bool bothstrands,
-                 complementmode mode) {
-  grouping g;
-  const std::size_t n = t.n, k = t.k;
-  g.order.reserve(n);
-  g.forward.reserve(n);
-  g.bounds.push_back(0);
-  if (n == 0) return g;
-  if (blocklen == 0) {
-    // p_mer reaches k_mer: any two k-mers are within p_mer as written.
-    for (std::size_t i = 0; i < n; ++i) {
-      g.order.push_back(static_cast<std::uint32_t>(i));
-      g.forward.push_back(1);
-    }
-    g.bounds.push_back(n);
-    return g;
-  }
-  const std::size_t blocks = static_cast<std::size_t>(p) + 1;
-
+ private:
   struct entry {
     std::uint64_t key;
-    std::uint32_t kmer;
+    std::uint32_t member;  // index into members_
   };
-  std::vector<entry> index;
-  index.reserve(n * blocks);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t b = 0; b < blocks; ++b)
-      index.push_back({blockhash(t.at(i) + b * blocklen, blocklen, b), static_cast<std::uint32_t>(i)});
-  std::sort(index.begin(), index.end(), [](const entry& a, const entry& b) {
-    return a.key != b.key ? a.key < b.key : a.kmer < b.kmer;
-  });
-  // liveend[s], for a bucket starting at s: one past its last live entry.
-  std::vector<std::uint32_t> liveend(index.size());
-  for (std::size_t s = 0; s < index.size();) {
-    std::size_t e = s + 1;
-    while (e < index.size() && index[e].key == index[s].key) ++e;
-    liveend[s] = static_cast<std::uint32_t>(e);
-    s = e;
+  const engine::kmershape<W>& shape_;
+  engine::kpparams prm_;
+  int blocklen_;
+  const std::vector<engine::kmer<W>>& keys_;
+  const std::vector<engine::kmer<W>>& unknowns_;
+  std::vector<std::uint32_t> members_;
+  std::vector<engine::kmer<W>> texts_, partners_, utexts_, upartners_;
+  std::vector<entry> index_;
+  std::vector<std::uint32_t> liveend_;
+
+  std::uint64_t blockkey(const engine::kmer<W>& x, const engine::kmer<W>* u, int b) const {
+    const int from = b * blocklen_, to = from + blocklen_;
+    std::uint64_t h = shape_.blockhash(x, from, to, static_cast<std::uint64_t>(b));
+    if (u) h = engine::mix(h ^ shape_.blockhash(*u, from, to, static_cast<std::uint64_t>(b) + 977));
+    return h;
+  }
+  int distance(std::uint32_t a, bool partner, std::uint32_t c) const {
+    const auto& ta = partner ? partners_[a] : texts_[a];
+    if (unknowns_.empty()) return shape_.distance(ta, texts_[c]);
+    const auto& ua = partner ? upartners_[a] : utexts_[a];
+    int d = 0;
+    for (int w = 0; w < W; ++w) {
+      std::uint64_t t = (ta.w[w] ^ texts_[c].w[w]) | (ua.w[w] ^ utexts_[c].w[w]);
+      d += engine::kmershape<W>::bitcount((t | (t >> 1)) & 0x5555555555555555ULL);
+    }
+    return d;
   }
 
-  std::vector<char> placed(n, 0);
-  std::vector<char> dir(n, 1);
-  std::string rc(k, 'A');
-  std::size_t head = 0;  // queue = order[head, order.size())
-
-  auto scan = [&](const char* probe, bool sameorientation, char d) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-      std::uint64_t key = blockhash(probe + b * blocklen, blocklen, b);
-      auto it = std::lower_bound(index.begin(), index.end(), key,
-                                 [](const entry& e, std::uint64_t v) { return e.key < v; });
-      if (it == index.end() || it->key != key) continue;
-      const std::size_t start = static_cast<std::size_t>(it - index.begin());
-      const std::size_t end = liveend[start];
-      if (end == start) continue;
-      // From the last live entry back to the first: later k-mers first.
-      for (std::size_t j = end; j-- > start;) {
-        std::uint32_t cand = index[j].kmer;
-        if (placed[cand]) continue;
-        if (indistance(std::string_view(probe, k), std::string_view(t.at(cand), k), p)) {
+  bool scan(std::vector<std::uint32_t>& order, std::vector<std::uint8_t>& flip) {
+    const std::size_t m = members_.size();
+    const bool masked = !unknowns_.empty();
+    texts_.resize(m);
+    partners_.resize(m);
+    utexts_.resize(masked ? m : 0);
+    upartners_.resize(masked ? m : 0);
+    for (std::size_t x = 0; x < m; ++x) {
+      texts_[x] = keys_[members_[x]];
+      partners_[x] = shape_.partner(texts_[x], prm_.rule);
+      if (masked) {
+        utexts_[x] = unknowns_[members_[x]];
+        upartners_[x] = shape_.partner(utexts_[x], engine::strandrule{false, true});
+        for (int w = 0; w < W; ++w) partners_[x].w[w] &= ~upartners_[x].w[w];
+      }
+    }
+    index_.clear();
+    for (std::uint32_t x = 0; x < m; ++x)
+      for (int b = 0; b <= prm_.p; ++b)
+        index_.push_back({blockkey(texts_[x], masked ? &utexts_[x] : nullptr, b), x});
+    std::sort(index_.begin(), index_.end(), [](const entry& a, const entry& c) {
+      return a.key != c.key ? a.key < c.key : a.member < c.member;
+    });
+    liveend_.assign(index_.size(), 0);
+    for (std::size_t s = 0; s < index_.size();) {
+      std::size_t e = s + 1;
+      while (e < index_.size() && index_[e].key == index_[s].key) ++e;
+      liveend_[s] = static_cast<std::uint32_t>(e);
+      s = e;
+    }
+    std::vector<std::uint8_t> placed(m, 0), dir(m, 1);
+    order.clear();
+    std::size_t work = 0;
+    const std::size_t bound = 64 * m + 4096;
+    auto bucketscan = [&](std::uint32_t c, bool partner, std::uint8_t d) {
+      const auto& t = partner ? partners_[c] : texts_[c];
+      const engine::kmer<W>* u = masked ? (partner ? &upartners_[c] : &utexts_[c]) : nullptr;
+      for (int b = 0; b <= prm_.p; ++b) {
+        const std::uint64_t key = blockkey(t, u, b);
+        auto it = std::lower_bound(index_.begin(), index_.end(), key,
+                                   [](const entry& e, std::uint64_t v) { return e.key < v; });
+        if (it == index_.end() || it->key != key) continue;
+        const std::size_t start = static_cast<std::size_t>(it - index_.begin());
+        const std::size_t end = liveend_[start];
+        work += end - start;
+        for (std::size_t q = end; q-- > start;) {
+          const std::uint32_t cand = index_[q].member;
+          if (placed[cand] || distance(c, partner, cand) > prm_.p) continue;
           placed[cand] = 1;
-          dir[cand] = sameorientation ? d : static_cast<char>(!d);
-          g.order.push_back(cand);
+          dir[cand] = partner ? !d : d;
+          order.push_back(cand);
         }
+        std::size_t w = start;
+        for (std::size_t q = start; q < end; ++q)
+          if (!placed[index_[q].member]) index_[w++].member = index_[q].member;
+        liveend_[start] = static_cast<std::uint32_t>(w);
       }
-      std::size_t w = start;
-      for (std::size_t j = start; j < end; ++j)
-        if (!placed[index[j].kmer]) index[w++].kmer = index[j].kmer;
-      liveend[start] = static_cast<std::uint32_t>(w);
+    };
+    // Blocks of blocklen fit p + 1 times, so every close pair shares one
+    // and the scan from the first member reaches the whole group.
+    placed[0] = 1;
+    order.push_back(0);
+    for (std::size_t head = 0; head < order.size(); ++head) {
+      const std::uint32_t c = order[head];
+      bucketscan(c, false, dir[c]);
+      if (prm_.rule.bothstrands) bucketscan(c, true, dir[c]);
+      if (work > bound) return false;
     }
-  };
-
-  for (std::size_t s = 0; s < n; ++s) {
-    if (placed[s]) continue;
-    placed[s] = 1;
-    dir[s] = 1;
-    g.order.push_back(static_cast<std::uint32_t>(s));
-    while (head < g.order.size()) {
-      std::uint32_t c = g.order[head++];
-      // Forward keys first, so that a candidate within reach in both
-      // orientations joins in the member's own orientation.
-      scan(t.at(c), true, dir[c]);
-      if (bothstrands) {
-        // rc(candidate) within p of c  <=>  candidate within p of rc(c).
-        reversecomplement(t.at(c), k, mode, rc.data());
-        scan(rc.data(), false, dir[c]);
-      }
+    if (order.size() != m) return false;
+    flip.resize(m);
+    for (std::size_t q = 0; q < m; ++q) {
+      flip[q] = dir[order[q]] ? 0 : 1;
+      order[q] = members_[order[q]];
     }
-    g.bounds.push_back(g.order.size());
+    return true;
   }
-  for (std::uint32_t c : g.order) g.forward.push_back(dir[c]);
+};
+
+// The k-mers of file 1 packed for the engine's grouping: N, the only letter
+// beyond A, C, G and T that file 1 may hold, is marked in a second k-mer of
+// unknown positions (present only when some k-mer holds one). With blocklen
+// given, members are laid out as memberorder describes.
+template <int W>
+engine::grouping groupkmers(kmertable& t, std::int64_t p, std::size_t blocklen, bool bothstrands,
+                            complementmode mode) {
+  const int k = static_cast<int>(t.k);
+  engine::kmershape<W> shape(k);
+  std::vector<engine::kmer<W>> keys(t.n), unknowns;
+  const bool anyn = t.text.find('N') != std::string::npos;
+  if (anyn) unknowns.resize(t.n);
+  for (std::size_t x = 0; x < t.n; ++x) {
+    const char* s = t.at(x);
+    engine::kmer<W> key, unknown;
+    for (int j = 0; j < k; ++j) {
+      const bool n = s[j] == 'N';
+      shape.pushback(key, n ? 0 : engine::lettercodes[static_cast<unsigned char>(s[j])]);
+      shape.pushback(unknown, n ? 3 : 0);
+    }
+    keys[x] = key;
+    if (anyn) unknowns[x] = unknown;
+  }
+  std::string().swap(t.text);
+  engine::kpparams prm;
+  prm.k = k;
+  // p_mer at or above k_mer puts every k-mer within reach of every other.
+  prm.p = static_cast<int>(std::min<std::int64_t>(p, k));
+  prm.i = std::max(1, k / (prm.p + 1));
+  prm.rule = engine::strandrule{mode == complementmode::base, bothstrands};
+  engine::grouping g = engine::kpcluster(keys, prm, anyn ? &unknowns : nullptr);
+  if (blocklen > 0) memberorder<W>(shape, prm, static_cast<int>(blocklen), keys, unknowns).apply(g);
   return g;
+}
+
+engine::grouping cluster(kmertable& t, std::int64_t p, std::size_t blocklen, bool bothstrands,
+                         complementmode mode) {
+  if (t.k <= 32) return groupkmers<1>(t, p, blocklen, bothstrands, mode);
+  if (t.k <= 64) return groupkmers<2>(t, p, blocklen, bothstrands, mode);
+  if (t.k <= 128) return groupkmers<4>(t, p, blocklen, bothstrands, mode);
+  return groupkmers<8>(t, p, blocklen, bothstrands, mode);
 }
 
 // One item of a number list: the number and its comma.
@@ -215,10 +270,12 @@ void number(engine::outfile& out, std::uint64_t v) {
   out.put(',');
 }
 
-// The seed block length: i_mer when its p_mer + 1 blocks fit inside a k-mer,
-// otherwise the largest length that fits (0 when p_mer reaches k_mer).
+// Checks the numbers of a call and gives the seed block length that orders
+// members: i_mer when its p_mer + 1 blocks fit inside a k-mer, otherwise the
+// largest length that fits (0 when p_mer reaches k_mer). The grouping itself
+// is the exact closure whatever the length.
 std::size_t blocklength(const std::string& op, std::int64_t k, std::int64_t p, optint i) {
-  if (k < 1) fail(op, "k_mer " + std::to_string(k) + " is below 1");
+  if (k < 1 || k > 256) fail(op, "k_mer must be an integer from 1 to 256, not " + std::to_string(k));
   if (p < 0) fail(op, "p_mer " + std::to_string(p) + " is negative");
   if (i && *i < 1) fail(op, "i_mer " + std::to_string(*i) + " is below 1");
   const std::int64_t fit = k / (p + 1);
@@ -231,15 +288,16 @@ void builddozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const s
                    const std::string& file2, const std::string& file3, const std::string& file4,
                    complementmode mode) {
   const std::string op = "builddozerurc";
+  engine::checkdistinct(op, {file1}, {file2, file3, file4});
   const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
   kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
-  grouping g = cluster(t, p_mer, blocklen, true, mode);
+  engine::grouping g = cluster(t, p_mer, blocklen, true, mode);
   // Each output under a temporary name, all renamed only once all are
   // complete: a failure leaves the earlier outputs as they were.
   engine::outfile order(file2), flags(file3), bounds(file4);
   for (std::uint32_t v : g.order) number(order, v);
-  for (char f : g.forward) number(flags, f ? 1 : 0);
-  for (std::uint64_t b : g.bounds) number(bounds, b);
+  for (std::uint8_t f : g.flip) number(flags, f ? 0 : 1);
+  for (std::uint32_t b : g.bounds) number(bounds, b);
   engine::commitall({&order, &flags, &bounds});
 }
 
@@ -247,12 +305,13 @@ void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
                         const std::string& file1, const std::string& file2,
                         const std::string& file3) {
   const std::string op = "builddozerurtransc";
+  engine::checkdistinct(op, {file1}, {file2, file3});
   const std::size_t blocklen = blocklength(op, k_mer, p_mer, i_mer);
   kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
-  grouping g = cluster(t, p_mer, blocklen, false, complementmode::base);
+  engine::grouping g = cluster(t, p_mer, blocklen, false, complementmode::base);
   engine::outfile order(file2), bounds(file3);
   for (std::uint32_t v : g.order) number(order, v);
-  for (std::uint64_t b : g.bounds) number(bounds, b);
+  for (std::uint32_t b : g.bounds) number(bounds, b);
   engine::commitall({&order, &bounds});
 }
 

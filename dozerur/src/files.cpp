@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "dozerur/dozerur.h"
@@ -97,6 +99,37 @@ void outfile::commit() {
 void commitall(const std::vector<outfile*>& files) {
   for (outfile* f : files) f->close();
   for (outfile* f : files) f->commit();
+}
+
+void checkdistinct(const std::string& op, const std::vector<std::string>& inputs,
+                   const std::vector<std::string>& outputs) {
+  namespace fs = std::filesystem;
+  struct named {
+    const std::string* name;
+    fs::path resolved;
+    bool output;
+  };
+  std::vector<named> all;
+  for (const auto& v : {&inputs, &outputs}) {
+    for (const std::string& n : *v) {
+      std::error_code ec;
+      fs::path r = fs::weakly_canonical(fs::absolute(n, ec), ec);
+      if (ec) r = fs::path(n).lexically_normal();
+      all.push_back({&n, r, v == &outputs});
+    }
+  }
+  for (std::size_t a = 0; a < all.size(); ++a) {
+    for (std::size_t b = a + 1; b < all.size(); ++b) {
+      if (!all[b].output) continue;
+      std::error_code ec;
+      bool same = all[a].resolved == all[b].resolved || fs::equivalent(all[a].resolved, all[b].resolved, ec);
+      if (!same) continue;
+      if (all[a].output)
+        throw failure(op + ": the output " + *all[b].name + " is named twice" +
+                      (*all[a].name == *all[b].name ? std::string() : " (also as " + *all[a].name + ")"));
+      throw failure(op + ": the output " + *all[b].name + " is the input " + *all[a].name);
+    }
+  }
 }
 
 }  // namespace dozerur::engine

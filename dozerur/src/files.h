@@ -50,4 +50,12 @@ class outfile {
 // Closes every file and only then renames them all into place.
 void commitall(const std::vector<outfile*>& files);
 
+// Throws, before anything is written, when two outputs of an operation name
+// one file or an output names one of its inputs: the second writer would
+// clobber the first and the outputs could not all be committed. Names are
+// compared after resolving the directory part and links; existing files also
+// by identity (hard links). Cost: a few system calls per name.
+void checkdistinct(const std::string& op, const std::vector<std::string>& inputs,
+                   const std::vector<std::string>& outputs);
+
 }  // namespace dozerur::engine

@@ -272,6 +272,30 @@ TEST_F(BuildDozerur, GroupingIsTheExactClosureWhateverTheBlockLength) {
   }
 }
 
+TEST_F(BuildDozerur, HugeBucketJoinsItsOnlyClosePairAtItsTwoEnds) {
+  // 1,102 k-mers sharing their first seed block; only the first and the last
+  // are within p_mer, on either strand, so the bucket must be searched whole.
+  std::mt19937 rng(3);
+  const std::string seed = "ACGTTGCAAGCTTGACCTGA";
+  std::vector<std::string> ks;
+  while (ks.size() < 1101) {
+    std::string s = seed;
+    for (int j = 0; j < 20; ++j) s += "ACGT"[rng() % 4];
+    ks.push_back(s);
+  }
+  std::string last = ks.front();
+  last[25] = last[25] == 'A' ? 'C' : 'A';
+  ks.push_back(last);
+  kmers(ks);
+  auto r = run(40, 1);
+  EXPECT_EQ(partition(r), closure(ks, 1, true));
+  ASSERT_EQ(r.bounds.size(), ks.size());  // one node of two, the others alone
+  EXPECT_EQ(r.order[0], 0);
+  EXPECT_EQ(r.order[1], static_cast<std::int64_t>(ks.size()) - 1);
+  auto t = runtrans(40, 1);
+  EXPECT_EQ(partition(t), closure(ks, 1, false));
+}
+
 TEST_F(BuildDozerur, StrandSpecificGroupingKeepsStrandsApart) {
   auto ks = families(9, 16, 10, 8);
   // Add every k-mer's reverse complement: a strand-specific table holds both.

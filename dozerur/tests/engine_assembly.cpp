@@ -364,6 +364,32 @@ TEST_F(EngineAssembly, ErrorKmersPastTheEndOfTheFirstAnchorsContigStillCount) {
   }
 }
 
+TEST_F(EngineAssembly, ReadsLongerThanABatchAreCountedAndPlacedWhole) {
+  // Three copies of one long read; the third has an error in its first
+  // k-mers (placed back from its first anchor) and an unknown letter in the
+  // middle (its k-mers count nowhere). Every k-mer of the read is seen at
+  // least twice, so the read is one contig, weighed 3 except across the N.
+  std::mt19937 rng(8);
+  const int k = 31, n = 60000;
+  const std::string g = randomgenome(rng, n);
+  std::string third = g;
+  third[5] = third[5] == 'A' ? 'C' : 'A';
+  third[n / 2] = 'N';
+  writereads({g, revcomp(g), third});
+  result r = run(k, 1);
+  ASSERT_EQ(r.contigs.size(), 1u);
+  const bool forward = r.contigs[0] == g;
+  ASSERT_TRUE(forward || r.contigs[0] == revcomp(g));
+  ASSERT_EQ(r.weights.size(), static_cast<std::size_t>(n - k + 1));
+  for (int j = 0; j <= n - k; ++j) {
+    const int at = forward ? j : n - k - j;  // k-mer position along g
+    const long want = (at > n / 2 - k && at <= n / 2) ? 2 : 3;
+    ASSERT_EQ(r.weights[j], want) << "k-mer " << at;
+  }
+  const long first = forward ? 0 : n - k, last = forward ? n - k : 0;
+  EXPECT_EQ(r.ends, (std::vector<long>{first, last, last, first, first, last}));
+}
+
 TEST_F(EngineAssembly, ColourSpaceReversesWithoutComplement) {
   std::mt19937 rng(6);
   std::string g = randomgenome(rng, 300);

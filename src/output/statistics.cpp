@@ -26,6 +26,8 @@ void stanumber(std::vector<std::int64_t>& conlen) {
   out().print("max length:", longest);
   out().print("average length", floordiv(total, count));
   std::sort(conlen.begin(), conlen.end());
+  // The half rounded down: the N50 is the first length, from the shortest
+  // up, whose running sum passes it.
   std::int64_t half = floordiv(total, 2);
   // Lengths that add up to nothing have no entry past the half; their N50
   // is 0, the length of every one of them.

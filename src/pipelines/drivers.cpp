@@ -1,11 +1,14 @@
 #include "pipelines/drivers.h"
 
+#include "pipelines/defaultpipeline.h"
+
 namespace lumoro {
 
 // A row stays empty until its pipeline exists; the dispatch then ends the
 // run saying that this pipeline is not built yet.
 DriverTable pipelinedrivers() {
   DriverTable t;
+  t[4] = [](const Value& infile1, const Value& infile2) { fdenovoassembly(infile1, infile2); };
   return t;
 }
 

@@ -111,7 +111,9 @@ TEST_F(LambdaFirstStep, RealLibraryGivesConsistentContigsAndIsReused) {
     agree += set.matepool[2 * r] == it->second.first;
   }
   EXPECT_GT(placed, reads.size() / 4);
-  EXPECT_GE(agree * 100, placed * 95) << agree << " of " << placed;
+  // Such a k-mer has one node, and the read end is that node's slot: no
+  // read end may differ.
+  EXPECT_EQ(agree, placed);
 
   // The second run with the same names and parameters reuses the files.
   std::string firstconsole = console();

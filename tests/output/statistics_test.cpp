@@ -30,6 +30,9 @@ TEST_F(StatisticsTest, LengthReportTable) {
       // Ties at the top: the usual N50 counts from the longest down.
       {{10, 10, 10, 1}, "total length: 31\ncontigs: 4\nmax length: 10\naverage length 7\nn50: 10\n"},
       {{5, 1, 1, 1, 1, 1}, "total length: 10\ncontigs: 6\nmax length: 5\naverage length 1\nn50: 5\n"},
+      // Half of an odd total rounds down: 2 + 3 passes 4, so 3 is the N50
+      // (rounding the half up to 5 would give 4).
+      {{2, 3, 4}, "total length: 9\ncontigs: 3\nmax length: 4\naverage length 3\nn50: 3\n"},
       {{0, 0, 0}, "total length: 0\ncontigs: 3\nmax length: 0\naverage length 0\nn50: 0\n"},
   };
   for (const auto& tc : cases) EXPECT_EQ(report(tc.lengths), tc.text);

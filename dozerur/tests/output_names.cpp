@@ -1,0 +1,95 @@
+// Every operation refuses output names that coincide with each other or with
+// its input, before writing anything: the directory is left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "dozerur/dozerur.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::set<std::string> listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(OutputNames, CoincidingNamesFailBeforeAnythingIsWritten) {
+  const fs::path dir = fs::temp_directory_path() / ("dozerur-names-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string reads = "ACGTACGTTGCAACGTAGCTAGCTAGGATCCGATCGATCGTAGCTAGCTAGCTGATCGAT\n";
+  const std::string kmers = "ACGTACGTTG\nACGTACGTTC\n";
+  const std::string in = (dir / "in").string();
+  fs::create_symlink("in", dir / "link");
+  auto n = [&](const char* name) { return (dir / name).string(); };
+  using op = std::function<void(const std::vector<std::string>&)>;
+  const op contigs = [](const std::vector<std::string>& f) {
+    dozerur::preprocessingcontigc(21, 1, std::nullopt, 0.3, 0.04 / 3, f[0], f[1], f[2], f[3], f[4]);
+  };
+  const op stranded = [](const std::vector<std::string>& f) {
+    dozerur::preprocessingcontigtransc(21, 1, std::nullopt, 0.3, 0.04 / 3, f[0], f[1], f[2], f[3]);
+  };
+  const op graph = [](const std::vector<std::string>& f) {
+    dozerur::builddozerurc(10, 1, std::nullopt, f[0], f[1], f[2], f[3]);
+  };
+  const op strandedgraph = [](const std::vector<std::string>& f) {
+    dozerur::builddozerurtransc(10, 1, std::nullopt, f[0], f[1], f[2]);
+  };
+  struct {
+    const char* what;
+    const op* run;
+    const std::string* input;
+    std::vector<std::string> files;  // input first
+  } cases[] = {
+      {"contigs: files 2 and 3 alike", &contigs, &reads, {in, n("c"), n("c"), n("e"), n("l")}},
+      {"contigs: links over weights", &contigs, &reads, {in, n("c"), n("w"), n("e"), n("w")}},
+      {"contigs: contigs over the reads", &contigs, &reads, {in, in, n("w"), n("e"), n("l")}},
+      {"contigs: the same file by another path", &contigs, &reads,
+       {in, n("c"), n("w"), (dir / "." / "c").string(), n("l")}},
+      {"contigs: read ends over the reads through a link", &contigs, &reads,
+       {in, n("c"), n("w"), n("link"), n("l")}},
+      {"strand-specific contigs: weights and ends alike", &stranded, &reads,
+       {in, n("c"), n("w"), n("w")}},
+      {"kp graph: flags over the k-mers", &graph, &kmers, {in, n("o"), in, n("b")}},
+      {"kp graph: order and bounds alike", &graph, &kmers, {in, n("o"), n("f"), n("o")}},
+      {"strand-specific kp graph: both outputs alike", &strandedgraph, &kmers,
+       {in, n("o"), n("o")}},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << *c.input;
+    const auto before = listing(dir);
+    EXPECT_THROW((*c.run)(c.files), dozerur::failure) << c.what;
+    EXPECT_EQ(listing(dir), before) << c.what;
+    EXPECT_EQ(slurp(in), *c.input) << c.what;
+  }
+  // Distinct names still work, and the message names the file.
+  std::ofstream(in, std::ios::binary | std::ios::trunc) << kmers;
+  EXPECT_NO_THROW(dozerur::builddozerurc(10, 1, std::nullopt, in, n("o"), n("f"), n("b")));
+  try {
+    dozerur::builddozerurc(10, 1, std::nullopt, in, n("o"), n("o"), n("b"));
+    ADD_FAILURE() << "no failure";
+  } catch (const dozerur::failure& e) {
+    EXPECT_NE(std::string(e.what()).find(n("o")), std::string::npos) << e.what();
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "pairs/scaffolding.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+
+#include "contigs/nodepositions.h"
+#include "control/errors.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/texts.h"
+#include "pairs/joining.h"
+#include "pairs/linkfilters.h"
+#include "pairs/mateestimates.h"
+#include "pairs/matelinks.h"
+#include "pairs/progressiveselection.h"
+
+namespace lumoro {
+
+namespace {
+
+using roundstep = std::vector<scontig*> (*)(const std::vector<scontig*>&, const nodepool_t&,
+                                            const ReadPool&, const Value&, const Value&);
+
+// Rounds while a round lowers the contig count; returns the last round's
+// pool. Node records are placed before every round, as the joins of the
+// round before moved them.
+std::vector<scontig*> rounds(const std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
+                             const ReadPool& readpool, const Value& insertsize,
+                             const Value& insertstd, roundstep step) {
+  std::vector<scontig*> pool(contigpool);
+  std::int64_t round = 0;
+  ssetnodeinfo(pool);
+  std::size_t pl = pool.size();
+  pool = step(pool, nodepool, readpool, insertsize, insertstd);
+  std::size_t l = pool.size();
+  while (l < pl) {
+    ++round;
+    pl = l;
+    ssetnodeinfo(pool);
+    pool = step(pool, nodepool, readpool, insertsize, insertstd);
+    l = pool.size();
+  }
+  out().print("round:", round);
+  return pool;
+}
+
+std::vector<scontig*> filtered(const std::vector<scontig*>& contigpool, linkfilter filter) {
+  std::vector<scontig*> result;
+  result.reserve(contigpool.size());
+  for (scontig* c : contigpool) result.push_back(filter(c));
+  return result;
+}
+
+}  // namespace
+
+std::vector<scontig*> greedymatepair(const std::vector<scontig*>& contigpool,
+                                     const nodepool_t& nodepool, const ReadPool& readpool,
+                                     const Value& insertsize, const Value& insertstd) {
+  std::vector<scontig*> pool(contigpool);
+  linkmatepair(pool, nodepool, readpool, insertsize);
+  setinsertlink(pool, insertsize, insertstd);
+  pool = filtered(pool, linkfilternamed(params().removetransitivemethod));
+  return insertcontig(pool);
+}
+
+std::vector<scontig*> matepair(const std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
+                               const ReadPool& readpool, const Value& insertsize,
+                               const Value& insertstd) {
+  out().print("s_number", params().s_number);
+  // The parameter keeps the filter's name for the whole run, so every call
+  // shows the same readable line; an unknown name stops here, before any
+  // round has changed the pool.
+  out().print("remove transitive method:", params().removetransitivemethod);
+  linkfilternamed(params().removetransitivemethod);
+  return rounds(contigpool, nodepool, readpool, insertsize, insertstd, &greedymatepair);
+}
+
+std::vector<scontig*> prograsivematepair(const std::vector<scontig*>& contigpool,
+                                         const nodepool_t& nodepool, const ReadPool& readpool,
+                                         const Value& insertsize, const Value& insertstd) {
+  std::vector<scontig*> pool(contigpool);
+  linkmatepair(pool, nodepool, readpool, insertsize);
+  prograsivelink(pool, insertsize, insertstd);
+  return insertcontig(pool);
+}
+
+std::vector<scontig*> matepair_p(const std::vector<scontig*>& contigpool,
+                                 const nodepool_t& nodepool, const ReadPool& readpool,
+                                 const Value& insertsize, const Value& insertstd) {
+  out().print("s_number", params().s_number);
+  return rounds(contigpool, nodepool, readpool, insertsize, insertstd, &prograsivematepair);
+}
+
+std::vector<scontig*> greedymatepair_s(const std::vector<scontig*>& contigpool,
+                                       const nodepool_t& nodepool, const ReadPool& readpool) {
+  const Value insertsize = params().insertsize;
+  if (!insertsize.isnumber())
+    throw Error("slim greedy scaffolding needs one insert size, not " + totext(insertsize));
+  const linkfilter filter = linkfilternamed(params().removetransitivemethod);
+  detail::checkpairshape(nodepool, readpool, "slim greedy scaffolding");
+
+  std::vector<scontig*> pool(contigpool);
+  const std::unordered_set<const scontig*> contigset(pool.begin(), pool.end());
+  detail::resetlinks(pool);
+  detail::linkbook book;
+  for (std::size_t i = 0; i + 3 < nodepool.size(); i += 4) {
+    const std::size_t m = i / 4;
+    const std::int64_t k = params().k_mer;
+    const nodeslot* e1 = nodepool[i];
+    const nodeslot* e2 = nodepool[i + 1];
+    scontig* c1 = e1->contig;
+    if (!c1 || !contigset.count(c1) || e2->contig != c1 || !e1->index || !e2->index) continue;
+    const std::int64_t cp1 = *e1->index, cp2 = *e2->index;
+    if (std::abs(cp2 - cp1) != static_cast<std::int64_t>(readpool[2 * m].size()) - k) continue;
+    const nodeslot* e3 = nodepool[i + 2];
+    const nodeslot* e4 = nodepool[i + 3];
+    scontig* c3 = e3->contig;
+    if (!c3 || !contigset.count(c3) || c3 == c1 || e4->contig != c3 || !e3->index || !e4->index)
+      continue;
+    const std::int64_t cp3 = *e3->index, cp4 = *e4->index;
+    if (std::abs(cp4 - cp3) != static_cast<std::int64_t>(readpool[2 * m + 1].size()) - k) continue;
+    const std::int64_t temp12 = cp2 - cp1, temp34 = cp4 - cp3;
+    // Measured between the reads' inner ends: read 1's last k-mer, read 2's
+    // first.
+    const std::int64_t cl2 = static_cast<std::int64_t>(c1->sequence.size()) + 1 - k - cp2;
+    const std::int64_t cl3 = static_cast<std::int64_t>(c3->sequence.size()) + 1 - k - cp3;
+    std::int64_t span;
+    bool c1next, c3next, flag;
+    if (temp12 > 0 && temp34 > 0) {
+      span = cl2 + cp3;
+      c1next = true, c3next = false, flag = true;
+    } else if (temp12 > 0) {
+      span = cl2 + cl3 - 1;
+      c1next = true, c3next = true, flag = false;
+    } else if (temp34 <= 0) {
+      span = cp2 + cl3;
+      c1next = false, c3next = true, flag = true;
+    } else {
+      span = cp2 + cp3 + 1;
+      c1next = false, c3next = false, flag = false;
+    }
+    book.add(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span));
+  }
+
+  const Value adjust = 0;
+  out().print("adjust:", adjust);
+  out().print("insertsize:", params().insertsize);
+  params().insertsize = insertsize.isint() ? Value(static_cast<long long>(insertsize.asint() - adjust.asint()))
+                                           : Value(insertsize.asreal() - adjust.asreal());
+  out().print("new insertsize:", params().insertsize);
+  setinsertlink_s(pool, adjust);
+  pool = filtered(pool, filter);
+  return insertcontig(pool);
+}
+
+}  // namespace lumoro

@@ -1,0 +1,99 @@
+#include "pipelines/defaultpipeline.h"
+
+#include <string>
+#include <vector>
+
+#include "control/errors.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/texts.h"
+#include "output/fastawriter.h"
+#include "output/statistics.h"
+#include "pipelines/assemblyblock.h"
+#include "pipelines/librarypools.h"
+#include "pipelines/readsandcontigs.h"
+#include "pipelines/scaffoldingrounds.h"
+
+namespace lumoro {
+
+namespace {
+
+void fixparameters() {
+  Parameters& p = params();
+  if (p.k_mer == 1) p.k_mer = 2;
+  if (p.i_mer.isnone()) {
+    if (p.p_mer + 1 == 0) throw Error("-p -1 leaves no k-mer part length (k_mer / (p_mer + 1))");
+    p.i_mer = floordiv(p.k_mer, p.p_mer + 1);
+  }
+  if (p.m_mer.isnone()) p.m_mer = floordiv(p.k_mer, 2) + 1;
+}
+
+}  // namespace
+
+void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelinesteps& steps) {
+  Parameters& p = params();
+  Output& o = out();
+  fixparameters();
+  o.print("initial phase:", timestamp());
+
+  // Records of the whole run: every pool holds pointers into these.
+  arena<nodeslot> slots;
+  arena<scontig> contigs;
+  arena<snode> referencenodes;
+  arena<contig> referencepool;
+
+  libraryreads reads = readlibraries(infile1, infile2);
+  const readfigures figures = checkreadlengths(reads.readpool);
+  contigset initial =
+      initialcontigs(reads.readpool, figures, steps.preprocessingcontigpc, slots, contigs);
+  contigpool_t contigpool = std::move(initial.contigpool);
+  nodepool_t& nodepool = initial.matepool;
+  ReadPool& readpool = reads.readpool;
+  std::vector<contig*> references;
+  if (p.reference.truth()) {
+    references = referencecontigs(totext(p.reference), referencenodes, referencepool);
+  }
+
+  const bool paired = infile2.truth();
+  if (p.lateestimate.truth())
+    contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
+  librarypools pools =
+      libraryblock(infile1, infile2, contigpool, nodepool, readpool, reads.librarysizes, steps);
+  if (!p.lateestimate.truth())
+    contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
+  if (infile1.islist()) {
+    // From here on each library is read through its own lists, and nothing
+    // reads the combined ones again.
+    if (paired)
+      libraryreadlists(pools, readpool, reads.librarysizes);
+    else
+      readpool = ReadPool();
+    nodepool = nodepool_t();
+  }
+
+  if (p.repeatparameter.asreal() > 0 && infile2.isnone()) {
+    o.print("remove repeat:");
+    contigpool = steps.removerepeat(std::move(contigpool));
+    stacontig(contigpool);
+  }
+  if (paired && p.frag > 0)
+    contigpool = fragmentscaffolding(std::move(contigpool), pools, references, steps);
+  contigpool = steps.postprocessingcontig(std::move(contigpool));
+  if (!paired) return;
+
+  contigpool = libraryscaffolding(infile1, std::move(contigpool), pools, nodepool, readpool,
+                                  pools.readpoollist, references, steps);
+  if (p.repeatparameter.asreal() > 0) {
+    o.print("remove repeat:");
+    contigpool = steps.removerepeat(std::move(contigpool));
+    stacontig(contigpool);
+    o.switchoutput();
+    o.print("Final scaffold set:");
+    stacontig(contigpool);
+    o.switchoutput();
+  }
+  writecfafile(p.outname + "_scaffold.fasta", contigpool);
+  o.print("end:", timestamp());
+}
+
+}  // namespace lumoro

@@ -1,0 +1,113 @@
+#include "pipelines/readsandcontigs.h"
+
+#include <chrono>
+
+#include "control/errors.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/texts.h"
+#include "input/fastareaders.h"
+#include "input/inputdriver.h"
+#include "output/statistics.h"
+
+namespace lumoro {
+
+namespace {
+
+[[noreturn]] void consolestop(const std::string& message) {
+  out().switchoutput();
+  out().print(message);
+  out().switchoutput();
+  throw RunStop(message);
+}
+
+}  // namespace
+
+std::string timestamp() {
+  using namespace std::chrono;
+  return realtext(duration<double>(system_clock::now().time_since_epoch()).count());
+}
+
+libraryreads readlibraries(const Value& infile1, const Value& infile2) {
+  libraryreads r;
+  const Parameters& p = params();
+  if (infile1.islist()) {
+    const ValueList& names = infile1.aslist();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      Value mate;
+      if (!infile2.isnone()) {
+        if (!infile2.islist() || i >= infile2.aslist().size())
+          throw Error("Files not match.");
+        mate = infile2.aslist()[i];
+      }
+      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number);
+      r.librarysizes.push_back(library.size());
+      if (i == 0)
+        r.readpool = std::move(library);
+      else
+        r.readpool.append(library);
+    }
+  } else {
+    if (infile2.islist())
+      throw Error("Files not match.");
+    r.readpool = inputreadlist(infile1, infile2, p.i_number, p.t_number);
+  }
+  return r;
+}
+
+readfigures checkreadlengths(const ReadPool& readpool) {
+  static const char* const tooshort =
+      "The -k is larger than the length of read, so retry with a smaller number.";
+  // Every read of a pool is longer than k_mer unless the readers kept none;
+  // an empty pool has nothing to assemble.
+  if (readpool.empty()) consolestop(tooshort);
+  const std::int64_t k = params().k_mer;
+  readfigures f;
+  f.rl = static_cast<std::int64_t>(readpool.size());
+  std::int64_t total = 0;
+  for (std::string_view read : readpool) {
+    f.readlength = static_cast<std::int64_t>(read.size());
+    if (f.readlength < k) consolestop(tooshort);
+    total += f.readlength;
+  }
+  f.lkl = total - f.rl * (k - 1);
+  return f;
+}
+
+contigset initialcontigs(const ReadPool& readpool, const readfigures& figures,
+                         const initialcontigstep& step, arena<nodeslot>& slots,
+                         arena<scontig>& contigs) {
+  Output& o = out();
+  o.print("phase1 preprocessingcontigpc:", timestamp());
+  contigset set = step(readpool, slots, contigs);
+  const auto nl = static_cast<std::int64_t>(set.nodepool.size());
+  if (nl == 0) consolestop("No k-mer node was built.");
+  // Rounded up in floating point, as the estimate has always been made.
+  const double quotient = static_cast<double>(figures.lkl) / static_cast<double>(nl);
+  auto ideal = static_cast<std::int64_t>(quotient);
+  if (static_cast<double>(ideal) < quotient) ++ideal;
+  params().idealnumber = ideal;
+  o.print("rl", figures.rl);
+  o.print("readlength", figures.readlength);
+  o.print("kmer pool number", figures.lkl);
+  o.print("nl", nl);
+  o.print("idealnumber", params().idealnumber);
+  o.print("number contig:" + totext(set.contigpool.size()));
+  o.print("phase5 extendcontig:", timestamp());
+  o.switchoutput();
+  stapath(set.contigpool);
+  o.switchoutput();
+  o.print("phase6 assemblecontig:", timestamp());
+  // The slots stay reachable through the contigs and the read-to-node list.
+  set.nodepool = nodepool_t();
+  return set;
+}
+
+std::vector<contig*> referencecontigs(const std::string& file, arena<snode>& nodes,
+                                      arena<contig>& contigs) {
+  std::vector<contig*> refs;
+  for (std::string& s : readfastafile(file)) refs.push_back(contigs.make(nodes.make(std::move(s))));
+  return refs;
+}
+
+}  // namespace lumoro

@@ -1,0 +1,72 @@
+#pragma once
+// The first two phases of the default pipeline: the read libraries into one
+// read pool (and one pool per library for list input), the length check, and
+// the initial contigs from the companion library with the coverage estimate.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control/value.h"
+#include "graph/initialcontigs.h"
+#include "input/readpool.h"
+#include "records/arena.h"
+#include "records/contig.h"
+#include "records/node.h"
+#include "records/nodeslot.h"
+#include "records/scontig.h"
+
+namespace lumoro {
+
+// readpool: every read of the run, libraries in -i1 order, mates adjacent.
+// librarysizes: list input only, the number of reads of each library, so
+// that library i's reads are the stretch of readpool after those of the
+// libraries before it. A library's own list is made from its stretch only
+// where a step needs it apart (librarypools.h): the reads are the largest
+// thing a run holds, and are held once.
+struct libraryreads {
+  ReadPool readpool;
+  std::vector<std::size_t> librarysizes;
+};
+
+// Reads every library through inputreadlist with the current i_number and
+// t_number; a list infile1 is read library by library with entry i of a
+// list infile2 (none when infile2 is none). Reader stops propagate.
+libraryreads readlibraries(const Value& infile1, const Value& infile2);
+
+// The length figures of the log: rl reads, readlength the length of the last
+// read, lkl the k-mer positions of all reads.
+struct readfigures {
+  std::int64_t rl = 0;
+  std::int64_t readlength = 0;
+  std::int64_t lkl = 0;
+};
+
+// One pass over the pool. A read shorter than k_mer, or a pool without a
+// read at all, shows "The -k is larger than the length of read, so retry
+// with a smaller number." on the console and throws RunStop.
+readfigures checkreadlengths(const ReadPool& readpool);
+
+// How the initial contigs are made (tests put a fake in place of the
+// companion library's step).
+using initialcontigstep =
+    std::function<contigset(const ReadPool&, arena<nodeslot>&, arena<scontig>&)>;
+
+// Phase 4: the log lines from "phase1 preprocessingcontigpc:" to "phase6
+// assemblecontig:", the console's "nodes:" and "paths:", and idealnumber =
+// lkl / nl rounded up. The returned set's nodepool is left empty: from here
+// on the read-to-node list (matepool) stands for it. No node slot at all
+// shows "No k-mer node was built." on the console and throws RunStop.
+contigset initialcontigs(const ReadPool& readpool, const readfigures& figures,
+                         const initialcontigstep& step, arena<nodeslot>& slots,
+                         arena<scontig>& contigs);
+
+// One contig of one sequence node per sequence of the FASTA file, in file
+// order (weight 0, no links, fresh).
+std::vector<contig*> referencecontigs(const std::string& file, arena<snode>& nodes,
+                                      arena<contig>& contigs);
+
+// The clock's seconds as progress lines show them (12 significant digits).
+std::string timestamp();
+
+}  // namespace lumoro

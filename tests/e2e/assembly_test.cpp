@@ -1,0 +1,212 @@
+// The built binary on a small genome that the test simulates: both result
+// files appear, the contigs are pieces of the genome, a second run reuses the
+// exchange files and writes the same results, and the console shows the
+// phases of the run.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/testfiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumoro::testing::readfile;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string revcomp(const std::string& s) {
+  std::string r(s.rbegin(), s.rend());
+  for (char& c : r) c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
+  return r;
+}
+
+// The FASTA records of a result file (CR LF line ends).
+std::vector<std::string> records(const fs::path& p) {
+  std::vector<std::string> seqs;
+  std::ifstream in(p, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] == '>')
+      seqs.emplace_back();
+    else if (!seqs.empty())
+      seqs.back() += line;
+  }
+  return seqs;
+}
+
+// Every number with a fraction that could be a clock reading, as "T".
+std::string masktimes(const std::string& text) {
+  std::string r;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t j = i;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j - i >= 9 && j < text.size() && text[j] == '.') {
+      ++j;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+      r += 'T';
+    } else if (j > i) {
+      r.append(text, i, j - i);
+    } else {
+      r += text[j++];
+    }
+    i = j;
+  }
+  return r;
+}
+
+class Assembly : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "lumoro-assembly-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+    std::mt19937 g(2024);
+    genome_.resize(6000);
+    for (char& c : genome_) c = "ACGT"[g() % 4];
+    // 2 x 100, insert 300 +- 15, about 40x, no errors, read 2 on the other
+    // strand.
+    std::ofstream a(dir_ / "r_1.fq"), b(dir_ / "r_2.fq");
+    std::normal_distribution<double> insert(300, 15);
+    for (int i = 0; i < 1200; ++i) {
+      int size = std::clamp(static_cast<int>(insert(g)), 200, 360);
+      int start = static_cast<int>(g() % (genome_.size() - size));
+      std::string r1 = genome_.substr(start, 100);
+      std::string r2 = revcomp(genome_.substr(start + size - 100, 100));
+      if (g() % 2) std::swap(r1, r2);
+      a << "@p" << i << "/1\n" << r1 << "\n+\n" << std::string(100, 'I') << "\n";
+      b << "@p" << i << "/2\n" << r2 << "\n+\n" << std::string(100, 'I') << "\n";
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  Outcome run(const std::vector<std::string>& args) {
+    fs::path outpath = dir_ / "stdout", errpath = dir_ / "stderr";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      int o = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int e = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (o < 0 || e < 0) _exit(127);
+      dup2(o, 1);
+      dup2(e, 2);
+      std::string binary = LUMORO_BINARY;
+      std::vector<std::string> copy = args;
+      std::vector<char*> argv{binary.data()};
+      for (auto& w : copy) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Outcome r;
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    r.out = readfile(outpath);
+    r.err = readfile(errpath);
+    fs::remove(outpath);
+    fs::remove(errpath);
+    return r;
+  }
+
+  // Whether every stretch between runs of N lies on the genome (either
+  // strand); adds the letters checked to `letters`.
+  bool ongenome(const std::string& s, std::size_t& letters) const {
+    std::size_t i = 0;
+    while (i < s.size()) {
+      std::size_t j = s.find('N', i);
+      if (j == std::string::npos) j = s.size();
+      std::string piece = s.substr(i, j - i);
+      if (!piece.empty()) {
+        if (genome_.find(piece) == std::string::npos &&
+            genome_.find(revcomp(piece)) == std::string::npos)
+          return false;
+        letters += piece.size();
+      }
+      i = s.find_first_not_of('N', j);
+      if (i == std::string::npos) break;
+    }
+    return true;
+  }
+
+  fs::path dir_;
+  std::string genome_;
+};
+
+TEST_F(Assembly, PairedRunWritesContigsAndScaffoldsOfTheGenomeAndReusesItsFirstStep) {
+  Outcome first = run({"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_EQ(first.err, "");
+  ASSERT_TRUE(fs::exists(dir_ / "out_contig.fasta"));
+  ASSERT_TRUE(fs::exists(dir_ / "out_scaffold.fasta"));
+  for (const char* file : {"out_contig.fasta", "out_scaffold.fasta"}) {
+    std::size_t letters = 0;
+    auto seqs = records(dir_ / file);
+    ASSERT_FALSE(seqs.empty()) << file;
+    for (const auto& s : seqs) EXPECT_TRUE(ongenome(s, letters)) << file << ": " << s.substr(0, 60);
+    // Error-free reads at 40x: nearly the whole genome, once.
+    EXPECT_GT(letters, genome_.size() * 9 / 10) << file;
+    EXPECT_LT(letters, genome_.size() * 11 / 10) << file;
+  }
+  const std::string contigs = readfile(dir_ / "out_contig.fasta");
+  const std::string scaffolds = readfile(dir_ / "out_scaffold.fasta");
+  // The console tells the phases; the progress log is gone.
+  for (const char* line : {"start:\n", "Finish the first step.\n", "Estimate insertsizes.\n",
+                           "Iteratively relink graph with shorter k-mer.\n", "Contig set:\n",
+                           "Run a scaffolding\nScaffold set:\n", "end:"})
+    EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+  int exchange = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("systemfilec", 0) == 0) ++exchange;
+  }
+  EXPECT_EQ(exchange, 6) << "the six exchange files stay, the progress log goes";
+
+  Outcome second = run({"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+  ASSERT_EQ(second.status, 0) << second.out << second.err;
+  EXPECT_NE(second.out.find("This type of input had be done, so we could run faster.\nreads: 2400\n"),
+            std::string::npos)
+      << second.out;
+  EXPECT_EQ(second.out.find("Finish the first step."), std::string::npos);
+  EXPECT_EQ(readfile(dir_ / "out_contig.fasta"), contigs);
+  EXPECT_EQ(readfile(dir_ / "out_scaffold.fasta"), scaffolds);
+}
+
+TEST_F(Assembly, SingleEndRunWritesOnlyContigs) {
+  Outcome r = run({"-k", "31", "-i1", "r_1.fq", "-o", "single"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "single_contig.fasta"));
+  EXPECT_FALSE(fs::exists(dir_ / "single_scaffold.fasta"));
+  std::size_t letters = 0;
+  for (const auto& s : records(dir_ / "single_contig.fasta")) EXPECT_TRUE(ongenome(s, letters));
+  EXPECT_EQ(r.out.find("Estimate insertsizes."), std::string::npos);
+  EXPECT_EQ(masktimes(r.out).substr(0, 7), "start:\n");
+}
+
+TEST_F(Assembly, EveryReadDroppedStopsBeforeAnyExchangeFile) {
+  Outcome r = run({"-k", "120", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "start:\nThe -k is larger than the length of read, so retry with a smaller number.\n");
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    std::string name = e.path().filename().string();
+    EXPECT_TRUE(name.rfind("systemfilec1", 0) != 0) << name;
+  }
+}
+
+}  // namespace
