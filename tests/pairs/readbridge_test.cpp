@@ -146,6 +146,47 @@ TEST_F(ReadBridgeTest, EveryOrientationOfAJunctionJoinsToTheGenome) {
   }
 }
 
+// A chain X0 | gap | X1 | gap | X2 with every contig stored either way round
+// and each one of them first in the pool: the root grows through its end,
+// its start or both, and every later step takes its gap from the contig it
+// absorbed last (from that contig's other side when it came in turned).
+TEST_F(ReadBridgeTest, ChainsJoinWhicheverContigIsTheRoot) {
+  params().c_number = 2;
+  const char* gaps[][2] = {{"GATTC", "CA"}, {"", "TTAGGCAT"}};
+  for (int stored = 0; stored < 8; ++stored) {
+    for (std::size_t first = 0; first < 3; ++first) {
+      for (const auto& gap : gaps) {
+        names.clear();
+        kmers.clear();
+        reads.clear();
+        matepool.clear();
+        std::string x[3];
+        do {
+          for (auto& s : x) s = random(40);
+        } while (!distinctkmers(x[0] + x[1] + x[2]));
+        const std::string genome = x[0] + gap[0] + x[1] + gap[1] + x[2];
+        scontig* c[3];
+        for (int i = 0; i < 3; ++i) {
+          c[i] = make(std::string(1, static_cast<char>('A' + i)), (stored >> i) & 1 ? x[i] : getreverse(x[i]));
+          index(c[i]);
+        }
+        // Reads whose first k-mer lies in the contig before a junction and
+        // whose last k-mer lies in the one after it.
+        const std::size_t j1 = 40 + std::string(gap[0]).size(), j2 = j1 + 40 + std::string(gap[1]).size();
+        for (std::size_t j : {j1, j2})
+          for (std::size_t i = 0; i < 4; ++i) addread(genome, j - 21 + i, 30, i % 2 == 0);
+        Capture log;
+        auto joined = materead({c[first], c[(first + 1) % 3], c[(first + 2) % 3]}, matepool, ReadPool(reads));
+        const std::string what = std::to_string(stored) + " first " + std::to_string(first) + " " + gap[0];
+        ASSERT_EQ(joined, std::vector<scontig*>{c[first]}) << what;
+        const std::string s = c[first]->sequence.str();
+        EXPECT_TRUE(s == genome || s == getreverse(genome)) << what;
+        EXPECT_EQ(c[first]->nodelist->size(), s.size() - 8) << what;
+      }
+    }
+  }
+}
+
 // Support threshold: c_number reads keep the link, one fewer drops it from
 // both contigs (no join then).
 TEST_F(ReadBridgeTest, SupportThresholdKeepsOrDropsTheLink) {
