@@ -378,6 +378,38 @@ TEST_F(ReadBridgeTest, FailedOverlapTestAbandonsTheRead) {
   }
 }
 
+// A read lying wholly inside one contig (k_mer 5, 11 letters: n = 7), first
+// k-mer at slot 0 and last at slot 6, running forward: start to end with
+// c1 = c2 gives g = 2n - 1 - slots. Only a contig of fewer than 2n - 1 slots
+// yields a gap, and then the contig's own start and end are tested.
+TEST_F(ReadBridgeTest, ReadInsideOneContigLinksItOnlyWhenItIsShort) {
+  setk(5);
+  struct Case {
+    const char* contig;
+    const char* pre;  // links at its start after collection
+    const char* observed;
+  } cases[] = {
+      {"ACGTACCCTTTGACGT", "C+", "1:"},     // 12 slots: g = 1, start and end agree
+      {"ACGTACCCTTTGACGA", "", nullptr},    // 12 slots: they differ, nothing
+      {"ACGTACCCTTTGACGTA", "", nullptr},   // 13 slots = 2n - 1: g = 0, nothing
+      {"ACGTACCCTTTGAGACGT", "", nullptr},  // 14 slots: nothing
+  };
+  for (const auto& c : cases) {
+    names.clear();
+    scontig* x = make("C", c.contig);
+    reads = {std::string(11, 'A')};
+    matepool = {(*x->nodelist)[0], (*x->nodelist)[6]};
+    std::vector<scontig*> pool{x};
+    readgapstore store(pool);
+    collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
+    EXPECT_EQ(pres(x), c.pre) << c.contig;
+    EXPECT_EQ(nexts(x), c.pre) << c.contig;
+    if (c.observed) {
+      EXPECT_EQ(shown(store.side(0, false)[0]), c.observed) << c.contig;
+    }
+  }
+}
+
 TEST_F(ReadBridgeTest, ReadsOffThePoolAndMismatchedListsAndLinksDropped) {
   scontig* a = make("A", random(40));
   scontig* b = make("B", random(40));
