@@ -74,6 +74,27 @@ TEST_F(ContigSetsTest, HomogeneousParameterDecidesTheWeightBounds) {
   }
 }
 
+// min(idealnumber * f1, w * f2) * homogeneousparameter: with 1.0, idealnumber
+// 10 and w 13 the second set's bound is min(6.0, 6.5) and the fifth set's
+// min(8.0, 7.8).
+TEST_F(ContigSetsTest, WeightBoundOfASet) {
+  struct Case {
+    Value hp, idealnumber, w;
+    double f1, f2, want;
+  } cases[] = {
+      {Value(1.0), Value(10), Value(13), 0.6, 0.5, 6.0},
+      {Value(1.0), Value(10), Value(13), 0.8, 0.6, 7.8},
+      {Value(0.4), Value(10), Value(13), 0.8, 0.6, 7.8 * 0.4},
+      {Value(-0.8), Value(5), Value(0), 0.6, 0.5, -0.0},
+      {Value(1.0), Value(10.5), Value(4), 0.6, 0.5, 2.0},
+  };
+  for (const auto& c : cases) {
+    params().homogeneousparameter = c.hp;
+    params().idealnumber = c.idealnumber;
+    EXPECT_DOUBLE_EQ(contigsetweightbound(c.f1, c.f2, c.w), c.want) << c.f1 << " " << totext(c.w);
+  }
+}
+
 // Reference mapping is reached only through `reference`, which no option
 // sets; its interface is not built and says so.
 TEST_F(ContigSetsTest, ReferenceMappingOnlyWhenReferenceIsSet) {
@@ -155,6 +176,12 @@ TEST_F(ContigSetsTest, DroppedContigLosesItsLinksEvenWhenFresh) {
   ASSERT_EQ(pool.size(), 1u);  // A and B merged once S's link was cut
   EXPECT_TRUE(pool[0]->next.empty());
   EXPECT_EQ(pool[0]->sequence.size(), 112u);
+
+  // A contig of exactly the bound stays; one letter less goes.
+  scontig* under = make(49);
+  scontig* at = make(50);
+  scontig* over = make(51);
+  EXPECT_EQ(finallengthfilter({under, at, over}, 50), (std::vector<scontig*>{at, over}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 
 #include "contigs/nodepositions.h"
 #include "contigs/poolfixture.h"
@@ -38,6 +39,13 @@ class ReadBridgeTest : public PoolTest {
         kmers[km] = slot;
       }
     }
+  }
+  // Whether no k-mer of `s` occurs twice in s and its reverse complement.
+  static bool distinctkmers(const std::string& s) {
+    std::set<std::string> seen;
+    for (std::size_t j = 0; j + 9 <= s.size(); ++j)
+      if (!seen.insert(s.substr(j, 9)).second || !seen.insert(getreverse(s.substr(j, 9))).second) return false;
+    return true;
   }
   // A read and its two end slots; `forward` false takes the other strand.
   void addread(const std::string& genome, std::size_t at, std::size_t length, bool forward) {
@@ -94,6 +102,91 @@ TEST_F(ReadBridgeTest, ReadsOfBothStrandsFillTheGapAndJoin) {
   EXPECT_EQ(log.text(), "");  // a filled gap prints nothing
 }
 
+// One junction A | gap | B, each contig stored either way round and either
+// one listed first: every case of the table (end to start, end to end, start
+// to end, start to start) must orient its bases and its overlap test along
+// its own contigs, so that the joined contig spells the genome (or its
+// reverse complement) whichever contig grows.
+TEST_F(ReadBridgeTest, EveryOrientationOfAJunctionJoinsToTheGenome) {
+  for (bool afwd : {true, false}) {
+    for (bool bfwd : {true, false}) {
+      for (bool aroot : {true, false}) {
+        for (const char* between : {"GATTC", "", "overlap"}) {
+          names.clear();
+          kmers.clear();
+          reads.clear();
+          matepool.clear();
+          const bool overlap = std::string(between) == "overlap";
+          std::string A, rest;
+          do {
+            A = random(40);
+            rest = random(40);
+          } while (!distinctkmers(A + rest));
+          // With "overlap" B starts with A's last five letters.
+          const std::string B = overlap ? A.substr(35) + rest : rest;
+          const std::string genome = overlap ? A + rest : A + between + B;
+          scontig* a = make("A", afwd ? A : getreverse(A));
+          scontig* b = make("B", bfwd ? B : getreverse(B));
+          index(a);
+          index(b);
+          for (std::size_t i = 0; i < 6; ++i) addread(genome, 24 + i, 30, i % 2 == 1);
+          const std::string what = std::string(afwd ? "A" : "a") + (bfwd ? "B" : "b") +
+                                   (aroot ? " A first, " : " B first, ") + between;
+          Capture log;
+          auto joined = materead(aroot ? std::vector<scontig*>{a, b} : std::vector<scontig*>{b, a}, matepool,
+                                 ReadPool(reads));
+          ASSERT_EQ(joined.size(), 1u) << what;
+          const std::string s = joined[0]->sequence.str();
+          EXPECT_TRUE(s == genome || s == getreverse(genome)) << what << "\n" << s << "\n" << genome;
+          EXPECT_EQ(joined[0]->reverse.view(), getreverse(s)) << what;
+          EXPECT_EQ(joined[0]->nodelist->size(), s.size() - 8) << what;
+        }
+      }
+    }
+  }
+}
+
+// A chain X0 | gap | X1 | gap | X2 with every contig stored either way round
+// and each one of them first in the pool: the root grows through its end,
+// its start or both, and every later step takes its gap from the contig it
+// absorbed last (from that contig's other side when it came in turned).
+TEST_F(ReadBridgeTest, ChainsJoinWhicheverContigIsTheRoot) {
+  params().c_number = 2;
+  const char* gaps[][2] = {{"GATTC", "CA"}, {"", "TTAGGCAT"}};
+  for (int stored = 0; stored < 8; ++stored) {
+    for (std::size_t first = 0; first < 3; ++first) {
+      for (const auto& gap : gaps) {
+        names.clear();
+        kmers.clear();
+        reads.clear();
+        matepool.clear();
+        std::string x[3];
+        do {
+          for (auto& s : x) s = random(40);
+        } while (!distinctkmers(x[0] + x[1] + x[2]));
+        const std::string genome = x[0] + gap[0] + x[1] + gap[1] + x[2];
+        scontig* c[3];
+        for (int i = 0; i < 3; ++i) {
+          c[i] = make(std::string(1, static_cast<char>('A' + i)), (stored >> i) & 1 ? x[i] : getreverse(x[i]));
+          index(c[i]);
+        }
+        // Reads whose first k-mer lies in the contig before a junction and
+        // whose last k-mer lies in the one after it.
+        const std::size_t j1 = 40 + std::string(gap[0]).size(), j2 = j1 + 40 + std::string(gap[1]).size();
+        for (std::size_t j : {j1, j2})
+          for (std::size_t i = 0; i < 4; ++i) addread(genome, j - 21 + i, 30, i % 2 == 0);
+        Capture log;
+        auto joined = materead({c[first], c[(first + 1) % 3], c[(first + 2) % 3]}, matepool, ReadPool(reads));
+        const std::string what = std::to_string(stored) + " first " + std::to_string(first) + " " + gap[0];
+        ASSERT_EQ(joined, std::vector<scontig*>{c[first]}) << what;
+        const std::string s = c[first]->sequence.str();
+        EXPECT_TRUE(s == genome || s == getreverse(genome)) << what;
+        EXPECT_EQ(c[first]->nodelist->size(), s.size() - 8) << what;
+      }
+    }
+  }
+}
+
 // Support threshold: c_number reads keep the link, one fewer drops it from
 // both contigs (no join then).
 TEST_F(ReadBridgeTest, SupportThresholdKeepsOrDropsTheLink) {
@@ -138,6 +231,7 @@ TEST_F(ReadBridgeTest, SelectionKeepsTheMedianObservation) {
     std::int64_t cnumber;
     std::vector<gapobservation> entry;
     const char* want;  // the kept readgap, or "" when the link goes
+    int mismatches = -1;  // B begins with A's last k_mer - 1 letters, so many changed
   } cases[] = {
       {5, {obs(4), obs(2), obs(9), obs(2), obs(6)}, "[4, '']"},
       {4, {obs(9), obs(3), obs(7), obs(5)}, "[7, '']"},  // the upper middle
@@ -148,12 +242,23 @@ TEST_F(ReadBridgeTest, SelectionKeepsTheMedianObservation) {
       {3, {obs(1), obs(2), obs(2)}, "[2, '']"},
       // A median of 1 on ends that do not overlap goes.
       {3, {obs(1), obs(1), obs(2)}, ""},
+      // A median of 1 on ends that overlap within p_mer (1) mismatch stays on
+      // both contigs; two mismatches remove it from both.
+      {3, {obs(1), obs(1), obs(2)}, "[1, '']", 0},
+      {3, {obs(1), obs(1), obs(2)}, "[1, '']", 1},
+      {3, {obs(1), obs(1), obs(2)}, "", 2},
   };
   for (const auto& c : cases) {
     names.clear();
     params().c_number = c.cnumber;
-    scontig* a = make("A", random(20));
-    scontig* b = make("B", random(20));
+    const std::string A = random(20);
+    std::string B = random(20);
+    if (c.mismatches >= 0) {
+      B = A.substr(12) + random(12);
+      for (int m = 0; m < c.mismatches; ++m) B[2 * m] = B[2 * m] == 'A' ? 'C' : 'A';
+    }
+    scontig* a = make("A", A);
+    scontig* b = make("B", B);
     std::vector<scontig*> pool{a, b};
     readgapstore store(pool);
     a->next = {b};
@@ -269,6 +374,38 @@ TEST_F(ReadBridgeTest, FailedOverlapTestAbandonsTheRead) {
     if (agree) {
       EXPECT_EQ(shown(store.side(0, true)[0]), "2:");
       EXPECT_EQ(shown(store.side(0, false)[0]), "9:TTTT");  // A's reverse complement
+    }
+  }
+}
+
+// A read lying wholly inside one contig (k_mer 5, 11 letters: n = 7), first
+// k-mer at slot 0 and last at slot 6, running forward: start to end with
+// c1 = c2 gives g = 2n - 1 - slots. Only a contig of fewer than 2n - 1 slots
+// yields a gap, and then the contig's own start and end are tested.
+TEST_F(ReadBridgeTest, ReadInsideOneContigLinksItOnlyWhenItIsShort) {
+  setk(5);
+  struct Case {
+    const char* contig;
+    const char* pre;  // links at its start after collection
+    const char* observed;
+  } cases[] = {
+      {"ACGTACCCTTTGACGT", "C+", "1:"},     // 12 slots: g = 1, start and end agree
+      {"ACGTACCCTTTGACGA", "", nullptr},    // 12 slots: they differ, nothing
+      {"ACGTACCCTTTGACGTA", "", nullptr},   // 13 slots = 2n - 1: g = 0, nothing
+      {"ACGTACCCTTTGAGACGT", "", nullptr},  // 14 slots: nothing
+  };
+  for (const auto& c : cases) {
+    names.clear();
+    scontig* x = make("C", c.contig);
+    reads = {std::string(11, 'A')};
+    matepool = {(*x->nodelist)[0], (*x->nodelist)[6]};
+    std::vector<scontig*> pool{x};
+    readgapstore store(pool);
+    collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
+    EXPECT_EQ(pres(x), c.pre) << c.contig;
+    EXPECT_EQ(nexts(x), c.pre) << c.contig;
+    if (c.observed) {
+      EXPECT_EQ(shown(store.side(0, false)[0]), c.observed) << c.contig;
     }
   }
 }
