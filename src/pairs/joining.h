@@ -1,6 +1,6 @@
 #pragma once
-// Joining of contigs along links that are unambiguous from both ends, and the
-// greedy scaffolders' link distances that feed it.
+// Joining of contigs along links that are unambiguous from both ends: read
+// bridges and scaffold links (whose distances matelinks.h sets).
 //
 // One joiner serves two kinds of link:
 // - read-bridge links (matecontig): each distance entry is one readgap

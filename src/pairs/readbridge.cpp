@@ -229,7 +229,9 @@ std::vector<scontig*>& setmatelink(std::vector<scontig*>& contigpool, readgapsto
         if (!keep[i]) continue;
         partners[w] = partners[i];
         flags[w] = flags[i];
-        entries[w] = std::move(entries[i]);
+        // A kept entry that has not moved stays as it is: moving it onto
+        // itself would leave it empty.
+        if (w != i) entries[w] = std::move(entries[i]);
         distances.push_back(std::move(kept[i]));
         ++w;
       }
