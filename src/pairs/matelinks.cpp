@@ -204,6 +204,7 @@ std::vector<scontig*>& setinsertlink(std::vector<scontig*>& contigpool, const Va
     for (const bool next : {false, true}) {
       auto& side = next ? c->next : c->pre;
       auto& flags = next ? c->nextdirection : c->predirection;
+      if (side.empty()) continue;  // no links: no distance list needed
       Value& distances = distancelist(next ? c->nextdistance : c->predistance, c);
       auto& d = distances.aslist();
       filterside(side, flags, distances, [&](std::size_t i) {
@@ -227,6 +228,7 @@ std::vector<scontig*>& setinsertlink_s(std::vector<scontig*>& contigpool, const 
     for (const bool next : {false, true}) {
       auto& side = next ? c->next : c->pre;
       auto& flags = next ? c->nextdirection : c->predirection;
+      if (side.empty()) continue;  // no links: no distance list needed
       Value& distances = distancelist(next ? c->nextdistance : c->predistance, c);
       auto& d = distances.aslist();
       filterside(side, flags, distances, [&](std::size_t i) {

@@ -86,6 +86,7 @@ std::vector<scontig*>& prograsivelink(std::vector<scontig*>& contigpool, const V
       auto& side = next ? c->next : c->pre;
       auto& flags = next ? c->nextdirection : c->predirection;
       Value& distances = next ? c->nextdistance : c->predistance;
+      if (side.empty()) continue;  // no links: no distance list needed
       auto& d = entries(distances, c);
       if (flags.size() != side.size() || d.size() != side.size())
         throw Error("link side of " + std::to_string(side.size()) + " links with " +
@@ -100,8 +101,13 @@ std::vector<scontig*>& prograsivelink(std::vector<scontig*>& contigpool, const V
         if (static_cast<double>(s) < detail::supportbound("s_number", params().s_number) ||
             !(m.asreal() > drop))
           continue;
-        d[i] = Value(ValueList{Value(static_cast<long long>(s)),
-                               detail::linkdistance(c, side[i], flags[i], next, m)});
+        Value dist = detail::linkdistance(c, side[i], flags[i], next, m);
+        // Here everything short of k_mer + 1 is clamped, a real median just
+        // above k_mer included (the greedy distances keep that one).
+        const std::int64_t k = params().k_mer;
+        if (dist.asreal() > static_cast<double>(k) && dist.asreal() < static_cast<double>(k + 1))
+          dist = Value(static_cast<long long>(k + 1));
+        d[i] = Value(ValueList{Value(static_cast<long long>(s)), std::move(dist)});
         side[kept] = side[i];
         flags[kept] = flags[i];
         if (kept != i) d[kept] = std::move(d[i]);
@@ -122,6 +128,7 @@ std::vector<scontig*>& prograsivelink(std::vector<scontig*>& contigpool, const V
   for (scontig* c : contigpool) {
     auto take = [&](const std::vector<scontig*>& side, const flaglist& flags, Value& distances,
                     bool endside) {
+      if (side.empty()) return;
       auto& d = distances.aslist();
       for (std::size_t i = 0; i < side.size(); ++i) {
         scontig* n = side[i];
@@ -180,6 +187,7 @@ std::vector<scontig*>& setprograsivelink(std::vector<scontig*>& contigpool) {
       auto& side = next ? c->next : c->pre;
       auto& flags = next ? c->nextdirection : c->predirection;
       Value& distances = next ? c->nextdistance : c->predistance;
+      if (side.empty()) continue;  // no links: no distance list needed
       auto& d = entries(distances, c);
       if (flags.size() != side.size() || d.size() != side.size())
         throw Error("link side of " + std::to_string(side.size()) + " links with " +

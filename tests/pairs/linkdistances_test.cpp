@@ -38,6 +38,7 @@ TEST_F(LinkDistanceTest, MedianSupportAndOverlapGiveTheDistance) {
       {"40 clamps", {40}, 39, "Y+ 41"},
       {"41 stays", {41}, 0, "Y+ 41"},
       {"42 stays", {42}, 0, "Y+ 42"},
+      {"a real median above k_mer stays", {40.5}, 0, "Y+ 40.500000"},
       {"0 with overlap", {0}, 39, "Y+ 1"},
       {"0 without", {0}, 0, "Y+ 41"},
       {"at -insertstd dropped", {-50}, 39, ""},
@@ -93,6 +94,22 @@ TEST_F(LinkDistanceTest, SupportThresholdAndOrderOfKeptLinks) {
   EXPECT_THROW(setinsertlink(pool, 500, 50.0), Error);
   std::vector<scontig*> empty;
   EXPECT_TRUE(setinsertlink(empty, 500, 50.0).empty());
+}
+
+// A contig with no links is left as it is, also one that never had distance
+// lists (as a contig is made); links without their distances are refused.
+TEST_F(LinkDistanceTest, ContigsWithoutLinksNeedNoDistanceLists) {
+  X = contigof("X", 200);
+  Y = contigof("Y", 200);
+  pool = {X, Y};
+  ASSERT_TRUE(X->nextdistance.isnone() && X->predistance.isnone());
+  EXPECT_NO_THROW(setinsertlink(pool, 500, 50.0));
+  EXPECT_NO_THROW(setinsertlink_s(pool, 0));
+  EXPECT_TRUE(X->nextdistance.isnone() && X->predistance.isnone());
+  EXPECT_EQ(nextlinks(X) + prelinks(X), "");
+  linknext(X, Y, true);
+  EXPECT_THROW(setinsertlink(pool, 500, 50.0), Error);
+  EXPECT_THROW(setinsertlink_s(pool, 0), Error);
 }
 
 TEST_F(LinkDistanceTest, AdjustedDistances) {

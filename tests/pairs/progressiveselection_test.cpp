@@ -57,6 +57,28 @@ TEST_F(ProgressiveTest, OneLinkPerEndBySupportThenDistanceThenCreation) {
   }
 }
 
+// k_mer 40: overlap depth 36, clamp value 41. Between 36 and 41 (41 itself
+// excluded) a median becomes 41, real medians included.
+TEST_F(ProgressiveTest, DistanceOfAKeptLinkByItsMedian) {
+  struct row {
+    ValueList estimates;
+    const char* anext;
+  };
+  const std::vector<row> rows = {
+      {{36.5}, "B+ 41"}, {{37}, "B+ 41"},     {{40}, "B+ 41"},         {{40.5}, "B+ 41"},
+      {{41}, "B+ 41"},   {{41.5}, "B+ 41.500000"}, {{60, 50}, "B+ 60"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(text(Value(r.estimates)));
+    auto pool = contigs("AB");
+    mlink(pool[0], true, pool[1], false, true, r.estimates);
+    Capture capture;
+    prograsivelink(pool, 500, 100.0);
+    EXPECT_EQ(nextlinks(pool[0]), r.anext);
+    EXPECT_EQ(prelinks(pool[1]), "A" + std::string(r.anext).substr(1));
+  }
+}
+
 TEST_F(ProgressiveTest, FilterAndKindsOfLinks) {
   params().s_number = 2;
   auto pool = contigs("ABCDEFGH");
@@ -82,6 +104,25 @@ TEST_F(ProgressiveTest, FilterAndKindsOfLinks) {
   Capture again;
   EXPECT_TRUE(prograsivelink(empty, 500, 100.0).empty());
   EXPECT_EQ(counts(again.text()), "trace:|trace:|total link: 0|half link: 0|use 0 links|trace:|");
+}
+
+// Contigs that never had links (nor distance lists) take part as unlinked
+// contigs in both selections.
+TEST_F(ProgressiveTest, ContigsWithoutDistanceListsAreUnlinkedContigs) {
+  auto pool = contigs("ABC");
+  mlink(pool[0], true, pool[1], false, true, repeat(100, 2));
+  ASSERT_TRUE(pool[2]->nextdistance.isnone() && pool[2]->predistance.isnone());
+  Capture capture;
+  EXPECT_NO_THROW(prograsivelink(pool, 500, 100.0));
+  EXPECT_EQ(nextlinks(pool[0]), "B+ 100");
+  EXPECT_EQ(nextlinks(pool[2]) + prelinks(pool[2]), "");
+  EXPECT_EQ(pool[2]->id, 2);
+  auto p2 = contigs("XYZ");
+  mlink(p2[0], true, p2[1], false, true, repeat(1, 2));
+  EXPECT_NO_THROW(setprograsivelink(p2));
+  EXPECT_EQ(order(p2), "XYZ");
+  EXPECT_EQ(nextlinks(p2[0]), "Y+ [1, 1]");
+  EXPECT_EQ(nextlinks(p2[2]) + prelinks(p2[2]), "");
 }
 
 TEST_F(ProgressiveTest, AnEndTakenByABetterLinkLeavesTheOtherOut) {
