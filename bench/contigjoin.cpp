@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "control/parameters.h"
 #include "records/arena.h"
 #include "records/reverse.h"
@@ -89,10 +90,10 @@ std::size_t grow(scontig* c, bool atnext) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
   params().reset();
   std::vector<std::size_t> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
+  for (int i = 1; i < argc; ++i) sizes.push_back(benchmain::countarg(argv[i], "a chain length", 1));
   if (sizes.empty()) sizes = {25000, 50000, 100000};
   std::mt19937 rng(11);
   std::printf("k_mer %lld, contigs of %zu letters\n", static_cast<long long>(params().k_mer), kLength);
@@ -117,4 +118,8 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return benchmain::guarded("contigjoin", [&] { return run(argc, argv); });
 }

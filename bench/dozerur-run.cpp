@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include "benchmain.h"
 #include "dozerur/dozerur.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool realnumber(const char* s, double& v) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
   if (argc != 11) return usage("expected 10 arguments");
   std::int64_t k = 0, p = 0;
   dozerur::optint i;
@@ -66,4 +67,8 @@ int main(int argc, char** argv) {
   std::printf("preprocessingcontigc wall_s=%.2f peak_rss_mb=%.1f\n", wall,
               static_cast<double>(ru.ru_maxrss) / 1024.0);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return benchmain::guarded("dozerur-run", [&] { return run(argc, argv); });
 }

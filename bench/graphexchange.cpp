@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "benchmain.h"
 #include "control/output.h"
 #include "control/parameters.h"
 #include "graph/initialcontigs.h"
@@ -35,8 +36,8 @@ void writeall(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::size_t reads = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10'000'000;
+static int run(int argc, char** argv) {
+  const std::size_t reads = argc > 1 ? benchmain::countarg(argv[1], "READS", 1) : 10'000'000;
   const std::string dir = (argc > 2 ? std::string(argv[2]) : std::string("/tmp")) + "/lumoro-graphexchange/";
   std::filesystem::create_directories(dir);
   Parameters& p = params();
@@ -91,4 +92,8 @@ int main(int argc, char** argv) {
               std::chrono::duration<double>(t1 - t0).count(), maxrsskb() / 1024, before / 1024);
   std::filesystem::remove_all(dir);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return benchmain::guarded("graphexchange", [&] { return run(argc, argv); });
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "contigs/linkingpasses.h"
 #include "contigs/merging.h"
 #include "contigs/overlaplinking.h"
@@ -74,16 +75,26 @@ std::unique_ptr<Pool> makepool(const std::vector<std::string>& fragments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::size_t wanted = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 200000;
-  const std::size_t genomelength = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 5000000;
-  const std::size_t copies = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 500;
-  const std::size_t repeatlength = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 30;
+static int run(int argc, char** argv) {
+  const std::size_t wanted = argc > 1 ? benchmain::countarg(argv[1], "CONTIGS", 1) : 200000;
+  const std::size_t genomelength =
+      argc > 2 ? benchmain::countarg(argv[2], "GENOME_LENGTH", 1) : 5000000;
+  const std::size_t copies = argc > 3 ? benchmain::countarg(argv[3], "REPEAT_COPIES") : 500;
+  const std::size_t repeatlength = argc > 4 ? benchmain::countarg(argv[4], "REPEAT_LENGTH") : 30;
 
   lumoro::params().reset();
   lumoro::params().builddlist();
   const std::int64_t k = lumoro::params().k_mer;  // 40
   const std::int64_t mmer = k / 2 + 1;            // 21
+  // Each copy lands at most 999 letters past its even share of the genome.
+  const auto room = static_cast<std::size_t>(4 * k);
+  if (genomelength < room ||
+      (copies > 0 && copies * (genomelength / (copies + 1)) + 999 + repeatlength > genomelength))
+    throw std::invalid_argument("a genome of " + std::to_string(genomelength) +
+                                " letters cannot hold " + std::to_string(copies) + " copies of " +
+                                std::to_string(repeatlength) +
+                                " letters spread along it (nor be shorter than " +
+                                std::to_string(room) + ")");
 
   std::mt19937_64 rng(20261212);
   std::string genome(genomelength, 'A');
@@ -175,4 +186,8 @@ int main(int argc, char** argv) {
               static_cast<long long>(k - mmer), pass, result.size(), longest, countlinks(result));
   std::printf("peak memory: %ld MB\n", peakmegabytes());
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return benchmain::guarded("overlaplinking", [&] { return run(argc, argv); });
 }

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   }
 
   // Reads from both strands; each names the slots of its end k-mers.
-  std::vector<std::string> reads;
+  ReadPool reads;
   nodepool_t matepool;
   const std::size_t nreads = static_cast<std::size_t>(coverage * static_cast<double>(glen) / readlen);
   reads.reserve(nreads);
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
       s = getreverse(s);
       std::swap(first, last);
     }
-    reads.push_back(std::move(s));
+    reads.push_back(s);
     matepool.push_back(first);
     matepool.push_back(last);
   }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "benchmain.h"
 #include "control/output.h"
 #include "control/parameters.h"
 #include "input/basereaders.h"
@@ -21,10 +22,7 @@ namespace {
 
 std::uint64_t filesize(const std::string& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) {
-    std::fprintf(stderr, "readinput: cannot stat %s\n", path.c_str());
-    std::exit(1);
-  }
+  if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
   return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -39,7 +37,7 @@ void warm(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
   std::string f1 = "/work/datasets/kleb5m/frag_1.fq";
   std::string f2 = "/work/datasets/kleb5m/frag_2.fq";
   if (argc >= 3) {
@@ -47,7 +45,8 @@ int main(int argc, char** argv) {
     f2 = argv[2];
   }
   lumoro::params().reset();
-  if (argc >= 4) lumoro::params().k_mer = std::stoll(argv[3]);
+  if (argc >= 4)
+    lumoro::params().k_mer = static_cast<std::int64_t>(benchmain::countarg(argv[3], "K", 1));
   warm(f1);
   warm(f2);
   const double megabytes = static_cast<double>(filesize(f1) + filesize(f2)) / 1e6;
@@ -80,4 +79,8 @@ int main(int argc, char** argv) {
   std::printf("pool: %.1f MB held, %.3f x the read letters\n", static_cast<double>(footprint) / 1e6,
               letters ? static_cast<double>(footprint) / static_cast<double>(letters) : 0.0);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return benchmain::guarded("readinput", [&] { return run(argc, argv); });
 }

@@ -15,7 +15,16 @@
 //
 //   scaffolding [genome letters] [fragment pairs] [jump pairs] [repeat families]
 //   (defaults: 5000000 400000 100000 300)
+//
+// On a data set (a directory with frag_1.fq, frag_2.fq, jump_1.fq,
+// jump_2.fq): a whole default run with -k 40 on both libraries, in a scratch
+// directory, reporting each library's matepair and matepair_p (rounds, wall
+// time, peak memory, contigs, N50) and every repeat removal; further
+// arguments go to the run (for instance -rp 0.8).
+//
+//   scaffolding DATASET_DIR [lumoro options]
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +34,17 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "contigs/linkingpasses.h"
 #include "contigs/overlaplinking.h"
 #include "contigs/poolupkeep.h"
 #include "contigs/repeats.h"
 #include "control/output.h"
 #include "control/parameters.h"
+#include "control/startup.h"
+#include "pipelines/defaultpipeline.h"
+#include "pipelines/pipelinesteps.h"
 #include "input/readpool.h"
 #include "pairs/scaffolding.h"
 #include "records/arena.h"
@@ -264,9 +278,88 @@ void repeatbench(std::size_t length, std::size_t families) {
   report("removerepeat -rp 0.8", "", 0, seconds() - t, pool);
 }
 
+// Runs `call` with the progress log swapped for a scratch file, copies what
+// it printed into the real log and returns the "round:" value (-1 if none).
+template <class F>
+std::int64_t logrounds(F call) {
+  std::FILE* log = out().detachlog();
+  std::FILE* scratch = std::tmpfile();
+  out().attachlog(scratch, "scaffolding bench");
+  call();
+  out().detachlog();
+  out().attachlog(log, params().ffname);
+  std::rewind(scratch);
+  std::int64_t rounds = -1;
+  std::string line;
+  int ch;
+  while ((ch = std::fgetc(scratch)) != EOF) {
+    line += static_cast<char>(ch);
+    if (ch != '\n') continue;
+    if (log) std::fputs(line.c_str(), log);
+    if (line.rfind("round: ", 0) == 0) rounds = std::atoll(line.c_str() + 7);
+    line.clear();
+  }
+  if (log && !line.empty()) std::fputs(line.c_str(), log);
+  std::fclose(scratch);
+  return rounds;
+}
+
+int datasetbench(const std::string& dir, const std::vector<std::string>& extra) {
+  char scratch[] = "/tmp/lumoro-scaffolding-XXXXXX";
+  if (!mkdtemp(scratch)) return 1;
+  for (const char* lib : {"frag", "jump"})
+    for (const char* end : {"_1.fq", "_2.fq"}) {
+      const std::string name = std::string(lib) + end;
+      if (symlink((dir + "/" + name).c_str(), (std::string(scratch) + "/" + name).c_str()) != 0) {
+        std::fprintf(stderr, "cannot link %s/%s into %s\n", dir.c_str(), name.c_str(), scratch);
+        return 1;
+      }
+    }
+  if (chdir(scratch) != 0) return 1;
+  std::printf("data set %s, run in %s\n", dir.c_str(), scratch);
+
+  pipelinesteps steps = defaultsteps();
+  int library = 0;
+  const char* names[] = {"frag", "jump"};
+  auto scaffolder = [&](bool progressive) {
+    return [&, progressive](contigpool_t pool, nodepool_t& pairs, const ReadPool& reads,
+                            std::int64_t insertsize, double insertstd) {
+      const char* lib = names[std::min(library, 1)];
+      const double t = seconds();
+      const std::int64_t rounds = logrounds([&] {
+        pool = progressive ? matepair_p(pool, pairs, reads, Value(insertsize), Value(insertstd))
+                           : matepair(pool, pairs, reads, Value(insertsize), Value(insertstd));
+      });
+      report(progressive ? "matepair_p" : "matepair", lib, rounds, seconds() - t, pool);
+      if (progressive) ++library;
+      return pool;
+    };
+  };
+  steps.matepair = scaffolder(false);
+  steps.matepair_p = scaffolder(true);
+  steps.removerepeat = [](contigpool_t pool) {
+    const double t = seconds();
+    pool = removerepeat(pool);
+    report("removerepeat", "", 0, seconds() - t, pool);
+    return pool;
+  };
+  DriverTable drivers;
+  drivers[4] = [&steps](const Value& infile1, const Value& infile2) {
+    fdenovoassembly(infile1, infile2, steps);
+  };
+  std::vector<std::string> args{"-k", "40", "-i1", "frag_1.fq,jump_1.fq", "-i2", "frag_2.fq,jump_2.fq"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const double t = seconds();
+  const int status = lumoromain(args, drivers);
+  std::printf("whole run %.2f s, peak %.1f MB, status %d\n", seconds() - t, peakmb(), status);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && !std::isdigit(static_cast<unsigned char>(argv[1][0])))
+    return datasetbench(argv[1], std::vector<std::string>(argv + 2, argv + argc));
   params().reset();
   params().k_mer = 40;
   params().builddlist();

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "contigs/componentorder.h"
+#include "contigs/contigsets.h"
 #include "contigs/plainfilters.h"
 #include "control/errors.h"
 #include "control/output.h"
@@ -45,7 +46,7 @@ std::vector<scontig*> meanlengthfilter(const std::vector<scontig*>& pool, double
 }  // namespace
 
 std::vector<scontig*> assemblecontig2(const std::vector<scontig*>& contigpool, const nodepool_t& matepool,
-                                      const std::vector<std::string>& readpool, std::int64_t readlength) {
+                                      const ReadPool& readpool, std::int64_t readlength) {
   const Parameters& p = params();
   if (contigpool.empty()) throw Error("the older contig-set pipeline needs a contig: the pool is empty");
   if (!p.idealnumber.isnumber()) throw Error("the older contig-set pipeline needs idealnumber as a number");
@@ -79,11 +80,7 @@ std::vector<scontig*> assemblecontig2(const std::vector<scontig*>& contigpool, c
   }
 
   out().print("first contig:contig length constrain =100");
-  std::vector<scontig*> kept;
-  for (scontig* c : pool) {
-    if (c->sequence.size() >= 100 || !c->pre.empty() || !c->next.empty()) kept.push_back(c);
-  }
-  pool = std::move(kept);
+  pool = isolatedfilter(pool, 100);
   stacontig(pool);
 
   double idealcontig = maxweight * p.idealfraction1;

@@ -23,12 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "input/readpool.h"
 #include "records/nodeslot.h"
 #include "records/scontig.h"
 
 namespace lumoro {
 
 std::vector<scontig*> assemblecontig2(const std::vector<scontig*>& contigpool, const nodepool_t& matepool,
-                                      const std::vector<std::string>& readpool, std::int64_t readlength);
+                                      const ReadPool& readpool, std::int64_t readlength);
 
 }  // namespace lumoro

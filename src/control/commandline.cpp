@@ -7,7 +7,9 @@
 
 #include "control/optionvalues.h"
 #include "control/parameters.h"
+#include "control/texts.h"
 #include "control/usage.h"
+#include "dozerur/dozerur.h"
 
 namespace lumoro {
 
@@ -17,6 +19,7 @@ namespace {
 // like) are not enforced; these only keep out values that no step can use.
 enum class Accepts {
   positiveint,   // an integer >= 1
+  kmerlength,    // an integer from 1 to the largest k the library takes
   naturalint,    // an integer >= 0
   number,        // an integer or a real
   intorlist,     // an integer or a list of integers
@@ -32,7 +35,7 @@ struct ValueOption {
 
 // In the order of the option table; later checks report in this order too.
 const std::array<ValueOption, 14> valueoptions{{
-    {"-k", Accepts::positiveint, [](Parameters& p, Value v) { p.k_mer = v.asint(); }},
+    {"-k", Accepts::kmerlength, [](Parameters& p, Value v) { p.k_mer = v.asint(); }},
     {"-p", Accepts::naturalint, [](Parameters& p, Value v) { p.p_mer = v.asint(); }},
     {"-m", Accepts::positiveint, [](Parameters& p, Value v) { p.m_mer = std::move(v); }},
     {"-i1", Accepts::filenames, [](Parameters& p, Value v) { p.infile1 = std::move(v); }},
@@ -70,8 +73,6 @@ struct Given {
   std::string problem;         // why, when it has none
 };
 
-std::string inquotes(const std::string& s) { return "\"" + s + "\""; }
-
 // Whether the value, or every item of it when it is a list, passes `is`.
 bool eachitem(const Value& v, bool (Value::*is)() const) {
   if (!v.islist()) return (v.*is)();
@@ -84,11 +85,19 @@ bool eachitem(const Value& v, bool (Value::*is)() const) {
 std::optional<std::string> refusal(const ValueOption& option, const Value& v,
                                    const std::string& word) {
   auto bad = [&](const char* wanted) {
-    return "Option " + std::string(option.word) + ": " + inquotes(word) + " is not " + wanted + ".";
+    return "Option " + std::string(option.word) + ": " + quotedinput(word) + " is not " + wanted +
+           ".";
   };
   switch (option.accepts) {
     case Accepts::positiveint:
       if (!v.isint() || v.asint() < 1) return bad("an integer of at least 1");
+      break;
+    case Accepts::kmerlength:
+      // Refused here, before the k-mer tables are sized from it.
+      if (!v.isint() || v.asint() < 1) return bad("an integer of at least 1");
+      if (v.asint() > dozerur::largestk)
+        return "Option -k: " + quotedinput(word) + " is more than " +
+               std::to_string(dozerur::largestk) + ", the longest k-mer the assembler takes.";
       break;
     case Accepts::naturalint:
       if (!v.isint() || v.asint() < 0) return bad("an integer of at least 0");
@@ -115,7 +124,7 @@ std::size_t librarycount(const Value& infile1) {
 
 void testnames(const Value& names) {
   auto test = [](const std::string& name) {
-    if (!isregularfile(name)) inputerror(name + " not found.");
+    if (!isregularfile(name)) inputerror(shown(name) + " not found.");
   };
   if (names.islist()) {
     for (const auto& name : names.aslist()) test(name.astext());
@@ -161,8 +170,8 @@ void setglobals(std::vector<std::string> aa) {
           try {
             g.value = getvalues(g.word);
           } catch (const NoValue& e) {
-            g.problem = "Option " + std::string(valueoptions[v].word) + ": " + inquotes(g.word) +
-                        " has no value: " + e.what() + ".";
+            g.problem = "Option " + std::string(valueoptions[v].word) + ": " +
+                        quotedinput(g.word) + " has no value: " + e.what() + ".";
           }
         }
       }

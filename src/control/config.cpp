@@ -6,32 +6,45 @@
 #include <cstring>
 #include <memory>
 
+#include "control/texts.h"
 #include "control/usage.h"
 
 namespace lumoro {
 
 namespace {
 
-// The whole content of the file, or the reason it cannot be read.
-bool readwhole(const std::string& name, std::string& content, std::string& why) {
+// Inputs such as /dev/zero or a pipe that never sends a line end would be
+// read without bound: a line longer than this is an input error.
+constexpr std::size_t longestline = std::size_t{64} << 10;
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Opens the file, or gives the reason it cannot be opened.
+FilePtr openconfig(const std::string& name, std::string& why) {
+  FilePtr f(nullptr, std::fclose);
   if (name.find('\0') != std::string::npos) {
     why = "the name holds a NUL character";
-    return false;
+    return f;
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(name.c_str(), "rb"), std::fclose);
-  if (!f) {
-    why = std::strerror(errno);
-    return false;
-  }
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) content.append(buf, n);
-  // A directory opens but does not read.
-  if (std::ferror(f.get())) {
-    why = errno ? std::strerror(errno) : "read error";
-    return false;
-  }
-  return true;
+  errno = 0;
+  f.reset(std::fopen(name.c_str(), "rb"));
+  if (!f) why = std::strerror(errno);
+  return f;
+}
+
+// The words of one line: spaces deleted, empty lines and comments skipped,
+// the parts before the first "=" and between the first and the second kept.
+void addline(std::string& line, const std::string& name, std::size_t lineno,
+             std::vector<std::string>& words) {
+  line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+  if (line.empty() || line[0] == '#') return;
+  auto eq = line.find('=');
+  if (eq == std::string::npos)
+    inputerror("Configuration file " + shown(name) + ", line " + std::to_string(lineno) +
+               ": no \"=\" between option and value.");
+  auto eq2 = line.find('=', eq + 1);
+  words.push_back(line.substr(0, eq));
+  words.push_back(line.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1));
 }
 
 }  // namespace
@@ -45,29 +58,42 @@ std::vector<std::string> setconfig(std::vector<std::string> arg) {
   arg.erase(arg.begin() + static_cast<std::ptrdiff_t>(p),
             arg.begin() + static_cast<std::ptrdiff_t>(p + 2));
 
-  std::string content, why;
-  errno = 0;
-  if (!readwhole(name, content, why))
-    inputerror("Cannot read the configuration file " + name + ": " + why + ".");
-  content.erase(std::remove(content.begin(), content.end(), ' '), content.end());
+  std::string why;
+  FilePtr f = openconfig(name, why);
+  if (!f) inputerror("Cannot read the configuration file " + shown(name) + ": " + why + ".");
 
+  // Read as a stream, line by line, so that a named pipe works and no line
+  // is held beyond its bound.
   std::vector<std::string> words;
-  std::size_t start = 0, lineno = 0;
-  while (start <= content.size()) {
-    auto end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(start, end - start);
-    start = end + 1;
-    ++lineno;
-    if (line.empty() || line[0] == '#') continue;
-    auto eq = line.find('=');
-    if (eq == std::string::npos)
-      inputerror("Configuration file " + name + ", line " + std::to_string(lineno) +
-                 ": no \"=\" between option and value.");
-    auto eq2 = line.find('=', eq + 1);
-    words.push_back(line.substr(0, eq));
-    words.push_back(line.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1));
+  std::string line;
+  std::size_t lineno = 1;
+  char buf[65536];
+  for (;;) {
+    errno = 0;
+    const std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
+    if (n == 0) {
+      // A directory opens but does not read.
+      if (std::ferror(f.get()))
+        inputerror("Cannot read the configuration file " + shown(name) + ": " +
+                   (errno ? std::strerror(errno) : "read error") + ".");
+      break;
+    }
+    std::size_t from = 0;
+    while (from < n) {
+      const char* lf = static_cast<const char*>(std::memchr(buf + from, '\n', n - from));
+      const std::size_t to = lf ? static_cast<std::size_t>(lf - buf) : n;
+      if (line.size() + (to - from) > longestline)
+        inputerror("Configuration file " + shown(name) + ", line " + std::to_string(lineno) +
+                   ": longer than " + std::to_string(longestline) + " bytes.");
+      line.append(buf + from, to - from);
+      if (!lf) break;
+      addline(line, name, lineno, words);
+      line.clear();
+      ++lineno;
+      from = to + 1;
+    }
   }
+  addline(line, name, lineno, words);
   arg.insert(arg.begin() + static_cast<std::ptrdiff_t>(p), words.begin(), words.end());
   return arg;
 }

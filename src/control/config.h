@@ -9,9 +9,11 @@ namespace lumoro {
 // Returns `arg` with the file's words spliced in where "config" stood (two
 // words per kept line: before the first "=" and between the first and the
 // second). Spaces are deleted everywhere; empty lines and lines starting with
-// "#" are skipped. A "config" without a file name, a file that cannot be read
-// and a kept line without "=" are input errors (message, short usage,
-// RunStop).
+// "#" are skipped. A "config" without a file name, a file that cannot be
+// read, a line longer than 64 KiB and a kept line without "=" are input
+// errors naming the file and line (message, short usage, RunStop). The file
+// is read once as a stream (a named pipe works), in time linear in its size
+// and memory bounded by its words and one line.
 std::vector<std::string> setconfig(std::vector<std::string> arg);
 
 }  // namespace lumoro

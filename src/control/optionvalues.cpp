@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "control/texts.h"
+
 namespace lumoro {
 
 bool isnum(std::string_view ss) {
@@ -24,24 +26,22 @@ bool isfloat(std::string_view ss) {
   return isint(ss.substr(0, point)) && isnum(ss.substr(point + 1));
 }
 
-static std::string quote(std::string_view word) { return "\"" + std::string(word) + "\""; }
-
 Value getvalue(std::string_view aa) {
   if (aa.empty()) throw NoValue("the word is empty");
   if (isint(aa)) {
-    if (aa == "-") throw NoValue(quote(aa) + " holds no digit");
+    if (aa == "-") throw NoValue(quotedinput(aa) + " holds no digit");
     std::int64_t n = 0;
     // from_chars takes the one leading "-" and any number of leading zeros.
     auto r = std::from_chars(aa.data(), aa.data() + aa.size(), n);
     if (r.ec != std::errc{} || r.ptr != aa.data() + aa.size())
-      throw NoValue(quote(aa) + " is too large a number");
+      throw NoValue(quotedinput(aa) + " is too large a number");
     return Value(static_cast<long long>(n));
   }
   auto point = aa.find('.');
   if (point == 0 && aa.find('.', 1) == std::string_view::npos)
-    throw NoValue(quote(aa) + " has nothing before its point");
+    throw NoValue(quotedinput(aa) + " has nothing before its point");
   if (isfloat(aa)) {
-    if (aa == "-.") throw NoValue(quote(aa) + " holds no digit");
+    if (aa == "-.") throw NoValue(quotedinput(aa) + " holds no digit");
     std::string word(aa);
     // Digits, one point and at most a leading "-": strtod reads exactly that
     // in the C locale, which is the only one this program runs in.

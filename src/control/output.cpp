@@ -73,6 +73,15 @@ void Output::setconsole(std::FILE* f) {
   if (wascurrent) current_ = console_;
 }
 
+void Output::warn(std::string_view text) {
+  std::fflush(consoletarget_.file);
+  std::string line = "lumoro: warning: ";
+  line += text;
+  line += '\n';
+  if (std::fwrite(line.data(), 1, line.size(), errors_) != line.size() || std::fflush(errors_) != 0)
+    throw Error("cannot write to standard error");
+}
+
 Output& out() {
   static Output o;
   return o;

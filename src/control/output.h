@@ -43,6 +43,14 @@ class Output {
   bool flush();
   // Redirect the console (tests).
   void setconsole(std::FILE* f);
+  // A warning the user must see whatever the current target: one line
+  // "lumoro: warning: <text>" on standard error. The console is flushed
+  // first, so that on a terminal the two streams keep their order; neither
+  // target's text changes. Throws Error when standard error cannot be
+  // written.
+  void warn(std::string_view text);
+  // Redirect standard error (tests).
+  void seterrors(std::FILE* f) { errors_ = f; }
 
  private:
   struct Target {
@@ -56,6 +64,7 @@ class Output {
   Target* console_;
   Target* current_;
   Target* other_;
+  std::FILE* errors_ = stderr;
 };
 
 Output& out();

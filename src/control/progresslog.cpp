@@ -25,7 +25,7 @@ void openprogresslog(double seconds, double fraction) {
   p.ffname = progresslogname(seconds, fraction);
   std::FILE* ff = std::fopen(p.ffname.c_str(), "w+");
   if (!ff)
-    throw Error("cannot create the progress log " + p.ffname + ": " + std::strerror(errno));
+    throw Error("cannot create the progress log " + shown(p.ffname) + ": " + std::strerror(errno));
   // A console that cannot take "start:" ends the run before the log is in
   // use; the log, still empty, goes again so that nothing is left behind.
   auto undo = [&] {
@@ -60,11 +60,11 @@ void writeheader() {
 void endsequence() {
   const std::string& name = params().ffname;
   std::FILE* ff = out().detachlog();
-  if (!ff) throw Error("the progress log " + name + " is not open");
+  if (!ff) throw Error("the progress log " + shown(name) + " is not open");
   auto fail = [&](const char* what) {
     int e = errno;
     std::fclose(ff);
-    throw Error(std::string("cannot ") + what + " the progress log " + name + ": " +
+    throw Error(std::string("cannot ") + what + " the progress log " + shown(name) + ": " +
                 std::strerror(e));
   };
   // Emptied through the handle this run holds: reopening the path by name
@@ -75,16 +75,16 @@ void endsequence() {
   if (::fstat(::fileno(ff), &opened) != 0) fail("examine");
   if (std::fclose(ff) != 0) {
     int e = errno;
-    throw Error("cannot close the progress log " + name + ": " + std::strerror(e));
+    throw Error("cannot close the progress log " + shown(name) + ": " + std::strerror(e));
   }
   struct stat now {};
   if (::lstat(name.c_str(), &now) == 0) {
     if (now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
       if (std::remove(name.c_str()) != 0 && errno != ENOENT)
-        throw Error("cannot delete the progress log " + name + ": " + std::strerror(errno));
+        throw Error("cannot delete the progress log " + shown(name) + ": " + std::strerror(errno));
     }
   } else if (errno != ENOENT) {
-    throw Error("cannot delete the progress log " + name + ": " + std::strerror(errno));
+    throw Error("cannot delete the progress log " + shown(name) + ": " + std::strerror(errno));
   }
   out().print("end:");
   if (!out().flush()) throw Error("cannot write to standard output");

@@ -59,7 +59,7 @@ std::string realrepr(double d) {
   return neg ? "-" + out : out;
 }
 
-static std::string quoted(const std::string& s) {
+static std::string quotedinput(const std::string& s) {
   bool hassingle = s.find('\'') != std::string::npos;
   bool hasdouble = s.find('"') != std::string::npos;
   char q = (hassingle && !hasdouble) ? '"' : '\'';
@@ -80,7 +80,7 @@ std::string reprtext(const Value& v) {
     case 0: return "None";
     case 1: return std::to_string(std::get<std::int64_t>(v.v));
     case 2: return realrepr(std::get<double>(v.v));
-    case 3: return quoted(std::get<std::string>(v.v));
+    case 3: return quotedinput(std::get<std::string>(v.v));
     default: {
       std::string out = "[";
       bool first = true;
@@ -120,6 +120,59 @@ std::string_view pyslice(std::string_view s, std::int64_t start, std::int64_t st
 
 std::string_view pyslicefrom(std::string_view s, std::int64_t start) {
   return pyslice(s, start, static_cast<std::int64_t>(s.size()));
+}
+
+namespace {
+
+const char hexdigits[] = "0123456789abcdef";
+
+std::string escapedinput(std::string_view input, bool inquotes) {
+  std::string_view head = input;
+  const bool cut = input.size() > shownlimit;
+  if (cut) {
+    std::size_t n = shownhead;
+    // Never end inside a UTF-8 sequence: back off over continuation bytes.
+    for (int i = 0; i < 3 && n > 0 && (static_cast<unsigned char>(input[n]) & 0xC0) == 0x80; ++i)
+      --n;
+    head = input.substr(0, n);
+  }
+  std::string s;
+  s.reserve(head.size() + 32);
+  if (inquotes) s += '"';
+  for (char c : head) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      s += "\\x";
+      s += hexdigits[u >> 4];
+      s += hexdigits[u & 15];
+    } else if (inquotes && (c == '"' || c == '\\')) {
+      s += '\\';
+      s += c;
+    } else {
+      s += c;
+    }
+  }
+  if (inquotes) s += '"';
+  if (cut) s += "... (" + std::to_string(input.size()) + " bytes)";
+  return s;
+}
+
+}  // namespace
+
+std::string quotedinput(std::string_view input) { return escapedinput(input, true); }
+
+std::string shown(std::string_view input) { return escapedinput(input, false); }
+
+std::string shownletter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x20 && u < 0x7f) return std::string("letter '") + c + "'";
+  return std::string("byte 0x") + hexdigits[u >> 4] + hexdigits[u & 15];
 }
 
 }  // namespace lumoro

@@ -1,5 +1,6 @@
 #pragma once
 // Text forms of numbers and values, the one place these rules live.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,5 +42,22 @@ inline std::int64_t floormod(std::int64_t a, std::int64_t b) { return a - floord
 // negative bounds count from the end, out-of-range bounds are clamped.
 std::string_view pyslice(std::string_view s, std::int64_t start, std::int64_t stop);
 std::string_view pyslicefrom(std::string_view s, std::int64_t start);
+
+// Input echoed in a message. A read file can hold any byte and a malformed
+// line can be hundreds of megabytes, so what a message shows of it is
+// bounded and printable: every control byte (below 0x20, and 0x7f) becomes an
+// escape (\r, \n, \t, \xHH), and input longer than `shownlimit` bytes is cut to
+// its first `shownhead` bytes, followed by "..." and its length
+// ("... (104857600 bytes)"). Bytes from 0x80 up pass unchanged, so that
+// UTF-8 names read as they are. Cost: linear in the part shown.
+inline constexpr std::size_t shownlimit = 256;
+inline constexpr std::size_t shownhead = 200;
+// In double quotes, with '"' and '\\' escaped too: for values and lines.
+std::string quotedinput(std::string_view input);
+// Without quotes, for file names in messages whose form is fixed
+// ("<name> not found."): an ordinary name comes back unchanged.
+std::string shown(std::string_view input);
+// One byte of input: "letter 'x'" when printable, else "byte 0x0d".
+std::string shownletter(char c);
 
 }  // namespace lumoro

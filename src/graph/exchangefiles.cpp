@@ -47,6 +47,29 @@ std::string shellword(std::string_view path) {
     }
   }
   if (plain) return std::string(path);
+  // A control byte inside single quotes would reach the terminal raw; the
+  // $'...' form spells every byte out and still names the same file.
+  bool control = false;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) control = true;
+  }
+  if (control) {
+    static const char hex[] = "0123456789abcdef";
+    std::string q = "$'";
+    for (char c : path) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u == 0x7f) {
+        q += "\\x";
+        q += hex[u >> 4];
+        q += hex[u & 15];
+      } else {
+        if (c == '\'' || c == '\\') q += '\\';
+        q += c;
+      }
+    }
+    return q + "'";
+  }
   std::string q = "'";
   for (char c : path) {
     if (c == '\'')
@@ -81,7 +104,8 @@ void callcompanion(const std::string& file1, const std::function<void()>& call) 
   } catch (const Error&) {
     throw;
   } catch (const std::exception& e) {
-    throw Error("the companion library failed on exchange file " + file1 + ": " + e.what());
+    throw Error("the companion library failed on exchange file " + shown(file1) + ": " +
+                shown(e.what()));
   }
 }
 
@@ -97,10 +121,11 @@ bool linefile::open(const std::string& path, bool overwrite) {
   fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) {
     if (errno == EEXIST && !overwrite) {
-      if (!isregularfile(path)) throw Error("exchange file " + path + " is not a regular file");
+      if (!isregularfile(path))
+        throw Error("exchange file " + shown(path) + " is not a regular file");
       return false;
     }
-    throw Error("cannot create exchange file " + path + ": " + std::strerror(errno));
+    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(errno));
   }
   written_ = true;
   buffer_.reserve(std::size_t{1} << 20);
@@ -112,7 +137,8 @@ void linefile::fail(const std::string& what) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   discard();
-  throw Error("cannot write exchange file " + path_ + ": " + what + (e ? std::string(": ") + std::strerror(e) : ""));
+  throw Error("cannot write exchange file " + shown(path_) + ": " + what +
+              (e ? std::string(": ") + std::strerror(e) : ""));
 }
 
 void linefile::flush() {

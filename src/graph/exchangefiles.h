@@ -28,7 +28,9 @@ exchangeclock defaultclock();
 std::string runsignature();
 
 // The path as one shell word: unchanged when it holds only letters, digits
-// and "._+-/=,", otherwise in single quotes.
+// and "._+-/=,", otherwise in single quotes, or, when it holds a control
+// byte, in the $'...' form with that byte as \xHH, so that the hint never
+// puts a raw control byte on the terminal.
 std::string shellword(std::string_view path);
 
 // Waits while `reads` exists and `marker` does not, testing the marker first.

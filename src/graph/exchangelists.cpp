@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "control/errors.h"
+#include "control/texts.h"
 
 namespace lumoro {
 
@@ -17,13 +18,13 @@ bool isblank(char c) {
 }  // namespace
 
 std::string malformed(const std::string& path, std::int64_t line, const std::string& what) {
-  return "malformed exchange file " + path + ", line " + std::to_string(line) + ": " + what;
+  return "malformed exchange file " + shown(path) + ", line " + std::to_string(line) + ": " + what;
 }
 
 piecereader::piecereader(const std::string& path, char separator)
     : path_(path), separator_(separator) {
   file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) throw Error("cannot open exchange file " + path + ": " + std::strerror(errno));
+  if (!file_) throw Error("cannot open exchange file " + shown(path) + ": " + std::strerror(errno));
 }
 
 piecereader::~piecereader() {
@@ -42,7 +43,7 @@ bool piecereader::fill() {
   std::size_t got = std::fread(buffer_.data() + old, 1, chunk, file_);
   buffer_.resize(old + got);
   if (got < chunk) {
-    if (std::ferror(file_)) throw Error("cannot read exchange file " + path_);
+    if (std::ferror(file_)) throw Error("cannot read exchange file " + shown(path_));
     eof_ = true;
   }
   return got > 0;
@@ -114,10 +115,18 @@ bool numberlistreader::next(std::int64_t& value) {
   if (!pieces_.next(piece)) return false;
   auto v = parselistint(piece);
   if (!v) {
-    std::string shown(piece.substr(0, 40));
+    // Digits that only the 64-bit range refuses are told apart from text.
+    std::string_view digits = piece;
+    while (!digits.empty() && isblank(digits.front())) digits.remove_prefix(1);
+    while (!digits.empty() && isblank(digits.back())) digits.remove_suffix(1);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+      digits.remove_prefix(1);
+    const bool toolarge =
+        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     throw Error(malformed(pieces_.path(), pieces_.line(),
-                          "item " + std::to_string(pieces_.count()) + " (\"" + shown +
-                              "\") is not an integer"));
+                          "item " + std::to_string(pieces_.count()) + " (" + quotedinput(piece) +
+                              (toolarge ? ") lies outside the 64-bit range"
+                                        : ") is not an integer")));
   }
   value = *v;
   return true;

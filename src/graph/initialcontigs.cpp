@@ -29,7 +29,7 @@ std::vector<std::string> numberedfiles(const std::string& before, const std::str
 void createmarker(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0 || ::close(fd) != 0)
-    throw Error("cannot create exchange file " + path + ": " + std::strerror(errno));
+    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(errno));
 }
 
 std::string removalhint(const std::vector<std::string>& files) {
@@ -74,15 +74,6 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
   }
 }
 
-// A letter as an error message can show it: a carriage return or another
-// control byte printed raw would garble the message on a terminal.
-std::string shownletter(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 0x20 && u < 0x7f) return std::string("letter '") + c + "'";
-  static const char hex[] = "0123456789abcdef";
-  return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
-}
-
 // Contig lines of file 2 with their checks: letters of the complement table
 // and at least `minletters` letters, so that every contig owns a slot.
 std::vector<std::string> readcontiglines(const std::string& path, std::int64_t minletters) {
@@ -103,12 +94,31 @@ std::vector<std::string> readcontiglines(const std::string& path, std::int64_t m
   return lines;
 }
 
+// The most that the weights of file 3 may add up to. A contig's mean weight
+// is a real, exact for sums up to 2^53, and later steps add contig sums
+// (merging, statistics): a file total within this bound keeps every such sum
+// far inside the 64-bit range.
+constexpr std::int64_t weighttotallimit = std::int64_t{1} << 53;
+
 // The slots of file 3; returns the line of its last item (1 when it has
-// none), where a contig's stretch is found to run past its end.
+// none), where a contig's stretch is found to run past its end. A weight is
+// a count of k-mer occurrences: a negative one, or a total past the bound,
+// is a malformed file.
 std::int64_t readslots(const std::string& path, arena<nodeslot>& slots, nodepool_t& nodepool) {
   numberlistreader r(path);
   std::int64_t w;
+  std::int64_t total = 0;
   while (r.next(w)) {
+    if (w < 0)
+      throw Error(malformed(path, r.line(),
+                            "item " + std::to_string(r.count()) + " is a negative node weight, " +
+                                std::to_string(w)));
+    if (w > weighttotallimit - total)
+      throw Error(malformed(path, r.line(),
+                            "item " + std::to_string(r.count()) +
+                                " brings the node weights to more than " +
+                                std::to_string(weighttotallimit)));
+    total += w;
     nodeslot* s = slots.make();
     s->weight = w;
     nodepool.push_back(s);
@@ -116,11 +126,16 @@ std::int64_t readslots(const std::string& path, arena<nodeslot>& slots, nodepool
   return std::max<std::int64_t>(r.line(), 1);
 }
 
-void readmates(const std::string& path, const nodepool_t& nodepool, nodepool_t& matepool) {
+void readmates(const std::string& path, const std::string& file3, const nodepool_t& nodepool,
+               nodepool_t& matepool) {
   numberlistreader r(path);
   std::int64_t n;
   const auto size = static_cast<std::int64_t>(nodepool.size());
   while (r.next(n)) {
+    // With no slot at all, the file that is wrong is the weights file.
+    if (size == 0)
+      throw Error(malformed(file3, 1,
+                            "it holds no node weight, yet " + shown(path) + " names node slots"));
     if (n < 0 || n >= size)
       throw Error(malformed(path, r.line(),
                             "item " + std::to_string(r.count()) + " names node slot " +
@@ -139,11 +154,17 @@ void makecontigs(std::vector<std::string>& lines, std::int64_t lessslots, const 
   std::size_t tl = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto nl = static_cast<std::size_t>(static_cast<std::int64_t>(lines[i].size()) - lessslots);
+    if (nodepool.empty())
+      throw Error(malformed(file3, 1,
+                            "it holds no node weight, yet " + shown(file2) + " holds " +
+                                std::to_string(lines.size()) +
+                                (lines.size() == 1 ? " contig" : " contigs")));
     if (tl + nl > nodepool.size())
       throw Error(malformed(file3, file3end,
                             "its " + std::to_string(nodepool.size()) +
                                 " node weights end inside the slots of the contig on line " +
-                                std::to_string(i + 1) + " of " + file2 + ", which needs slots " +
+                                std::to_string(i + 1) + " of " + shown(file2) +
+                                ", which needs slots " +
                                 std::to_string(tl) + " to " + std::to_string(tl + nl - 1)));
     auto list = std::make_shared<slotlist>(nodepool.begin() + static_cast<std::ptrdiff_t>(tl),
                                            nodepool.begin() + static_cast<std::ptrdiff_t>(tl + nl));
@@ -173,8 +194,8 @@ void readlinkside(std::string_view indexes, std::string_view flags, const contig
     auto n = parselistint(piece);
     if (!n)
       throw Error(malformed(path, line,
-                            "field " + std::to_string(field) + " item \"" + std::string(piece) +
-                                "\" is not an integer"));
+                            "field " + std::to_string(field) + " item " + quotedinput(piece) +
+                                " is not an integer"));
     if (*n < 0 || *n >= size)
       throw Error(malformed(path, line,
                             "field " + std::to_string(field) + " names contig " + std::to_string(*n) +
@@ -237,7 +258,7 @@ void readlinks(const std::string& path, const contigpool_t& contigpool) {
 
 void checkreuse(const std::vector<std::string>& files, std::size_t items, std::size_t reads) {
   if (items == 2 * reads) return;
-  throw Error("exchange file " + files[3] + " holds " + std::to_string(items) +
+  throw Error("exchange file " + shown(files[3]) + " holds " + std::to_string(items) +
               " read ends, but this run has " + std::to_string(reads) + " reads (" +
               std::to_string(2 * reads) +
               " ends); the exchange files belong to other reads under the same names. Remove "
@@ -254,10 +275,12 @@ contigset readcontigs(const std::vector<std::string>& files, bool fast, std::siz
   contigset set;
   auto lines = readcontiglines(files[1], minletters);
   const std::int64_t file3end = readslots(files[2], slots, set.nodepool);
-  readmates(files[3], set.nodepool, set.matepool);
-  if (fast) checkreuse(files, set.matepool.size(), reads);
+  // The slots are checked against the contigs before the read ends use
+  // them, so that a short or empty file 3 is the file named.
   makecontigs(lines, lessslots, set.nodepool, files[1], files[2], file3end, contigs,
               set.contigpool);
+  readmates(files[3], files[2], set.nodepool, set.matepool);
+  if (fast) checkreuse(files, set.matepool.size(), reads);
   return set;
 }
 

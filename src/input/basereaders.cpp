@@ -1,6 +1,7 @@
 #include "input/basereaders.h"
 
 #include "control/errors.h"
+#include "control/texts.h"
 #include "input/linereader.h"
 #include "input/readtext.h"
 
@@ -11,7 +12,7 @@ namespace {
 enum class Format { fasta, fastq };
 
 [[noreturn]] void cutshort(const LineReader& f, std::uint64_t record, const char* missing) {
-  throw Error(f.path() + ": FASTQ record " + std::to_string(record) +
+  throw Error(shown(f.path()) + ": FASTQ record " + std::to_string(record) +
               " is cut short: the file ends before its " + missing);
 }
 
@@ -49,7 +50,10 @@ ReadPool readone(const std::string& infile, std::int64_t i_n, std::int64_t t_n, 
     qualitylines(f, form, record);
     have = f.next(header);
   }
-  if (count < i_n) printexhausted(infile, count);
+  if (count < i_n) {
+    printexhausted(infile, count);
+    warnstopped(f, have, header);
+  }
   pool.shrink_to_fit();
   return pool;
 }
@@ -93,7 +97,8 @@ ReadPool readtwo(const std::string& infile1, const std::string& infile2, std::in
     holds1 = headerholds(have1, header1);
     holds2 = headerholds(have2, header2);
   }
-  printpairend(infile1, infile2, count, i_n, holds1, holds2);
+  printpairend(f1, f2, count, i_n, have1, header1, have2, header2,
+               form == Format::fastq ? 4 : 2);
   pool.shrink_to_fit();
   return pool;
 }

@@ -6,7 +6,11 @@
 // either case; kept reads are upper-cased. The mates of a pair are kept or
 // dropped together. Reading ends at the end of a file, at a header of fewer
 // than two characters, or when `i_n` reads (pairs) are kept; when fewer were
-// kept the exhausted line goes to the current output.
+// kept the exhausted line goes to the current output. When the guard stops
+// the reading while the file holds more than line ends, or one file of a
+// pair ends before the other, a warning on standard error says where and what
+// was not read (readtext.h); the reads kept stay as they are. Each file is
+// read once; a warning reads the rest of the file it names.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,8 +22,7 @@ namespace lumoro {
 
 // The defaults of `i_n` and the trims are the values bound at start-up
 // (params().reader_i_n and reader_t_n). A FASTQ record cut short by the end
-// of the file is an Error naming the file and the record number. A pair
-// whose files end apart says in the progress log which file ended first.
+// of the file is an Error naming the file and the record number.
 ReadPool readfafile(const std::string& infile, std::int64_t i_n = params().reader_i_n,
                     std::int64_t t_n = params().reader_t_n);
 ReadPool readfqfile(const std::string& infile, std::int64_t i_n = params().reader_i_n,

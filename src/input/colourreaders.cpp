@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "control/errors.h"
+#include "control/texts.h"
 #include "input/linereader.h"
 #include "input/readtext.h"
 
@@ -42,14 +43,14 @@ Triple nametriple(const LineReader& f, std::string_view header) {
   for (int i = 0; i < 3; ++i) {
     const std::size_t cut = rest.find('_');
     if (cut == std::string_view::npos && i < 2) {
-      throw Error(f.path() + ": the header at line " + std::to_string(f.lineno()) +
-                  " does not begin with three \"_\"-separated numbers: " + std::string(header));
+      throw Error(shown(f.path()) + ": the header at line " + std::to_string(f.lineno()) +
+                  " does not begin with three \"_\"-separated numbers: " + quotedinput(header));
     }
     const std::string_view piece = rest.substr(0, cut);
     const auto v = parsewhole(piece);
     if (!v) {
-      throw Error(f.path() + ": the header at line " + std::to_string(f.lineno()) +
-                  " does not begin with three \"_\"-separated numbers: " + std::string(header));
+      throw Error(shown(f.path()) + ": the header at line " + std::to_string(f.lineno()) +
+                  " does not begin with three \"_\"-separated numbers: " + quotedinput(header));
     }
     t[i] = *v;
     rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
@@ -73,8 +74,9 @@ ReadPool converted(const ReadPool& pool, Owner owner) {
       const char c = cstd[static_cast<unsigned char>(colours[j + 2])];
       if (c == 0) {
         const auto [file, number] = owner(i);
-        throw Error(file + ": kept colour-space read " + std::to_string(number) + " holds the character '" + std::string(1, colours[j + 2]) +
-                    "', which is not a colour (0, 1, 2 or 3)");
+        throw Error(shown(file) + ": kept colour-space read " + std::to_string(number) +
+                    " holds " + shownletter(colours[j + 2]) +
+                    ", which is not a colour (0, 1, 2 or 3)");
       }
       slot[j] = c;
     }
@@ -99,7 +101,10 @@ ReadPool readfullcsfafile(const std::string& infile, std::int64_t i_n, std::int6
     }
     have = f.next(header);
   }
-  if (count < i_n) printexhausted(infile, count);
+  if (count < i_n) {
+    printexhausted(infile, count);
+    warnstopped(f, have, header);
+  }
   pool.shrink_to_fit();
   return pool;
 }
@@ -173,7 +178,7 @@ ReadPool readfullcsfapair(const std::string& infile1, const std::string& infile2
     holds1 = headerholds(have1, header1);
     holds2 = headerholds(have2, header2);
   }
-  printpairend(infile1, infile2, count, i_n, holds1, holds2);
+  printpairend(f1, f2, count, i_n, have1, header1, have2, header2, 2);
   pool.shrink_to_fit();
   return pool;
 }

@@ -6,7 +6,9 @@
 // (the first three "_"-separated numbers of each header), going once through
 // both files in ascending order of triples. The converters turn each kept
 // colour string into letters through cstd, dropping the primer base and the
-// first colour (T30121 becomes ACGC).
+// first colour (T30121 becomes ACGC). Reading that a short header stops
+// while data follows, and a file of a pair that ends first, are warned on
+// standard error as for base-space files (readtext.h).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "input/fastareaders.h"
 
 #include "control/errors.h"
+#include "control/texts.h"
 #include "input/linereader.h"
 #include "input/readtext.h"
 
@@ -28,8 +29,8 @@ std::string collectsequence(LineReader& f, bool& have, std::string_view& line) {
 std::int64_t weightof(const LineReader& f, std::string_view field, std::string_view header) {
   const auto w = parsewhole(field);
   if (!w) {
-    throw Error(f.path() + ": the header at line " + std::to_string(f.lineno()) +
-                " does not carry a whole-number weight: " + std::string(header));
+    throw Error(shown(f.path()) + ": the header at line " + std::to_string(f.lineno()) +
+                " does not carry a whole-number weight: " + quotedinput(header));
   }
   return *w;
 }
@@ -83,7 +84,10 @@ std::vector<weightedread> readfawfile(const std::string& infile, std::int64_t i_
     }
     have = f.next(header);
   }
-  if (count < i_n) printexhausted(infile, count);
+  if (count < i_n) {
+    printexhausted(infile, count);
+    warnstopped(f, have, header);
+  }
   return result;
 }
 
@@ -98,6 +102,7 @@ std::vector<weightedread> readfastaweight(const std::string& infile) {
     std::string sequence = collectsequence(f, have, line);
     result.push_back(weightedread{std::move(sequence), weight});
   }
+  warnstopped(f, have, line);
   return result;
 }
 
@@ -115,6 +120,7 @@ std::vector<weightedread> readfaweight(const std::string& infile) {
     result.push_back(weightedread{std::move(sequence), weight});
     have = f.next(header);
   }
+  warnstopped(f, have, header);
   return result;
 }
 

@@ -26,12 +26,15 @@ std::vector<std::string> readfastafile(const std::string& infile);
 // Two-line records whose header's second blank-separated field is the weight.
 // A read holding anything but A, C, G, T is dropped (not counted). Prints the
 // exhausted line when fewer than `i_n` reads were kept. A header without a
-// whole-number weight is an Error naming the file and line.
+// whole-number weight is an Error naming the file and line. Reading stopped
+// by a short header while data follows is warned on standard error, as the
+// read-file readers do (readtext.h).
 std::vector<weightedread> readfawfile(const std::string& infile,
                                       std::int64_t i_n = params().reader_i_n);
 
 // Records whose header is one character and the weight: multi-line
-// (readfastaweight) or two-line (readfaweight).
+// (readfastaweight) or two-line (readfaweight). Reading that a blank line or
+// a lone ">" stops while data follows is warned on standard error.
 std::vector<weightedread> readfastaweight(const std::string& infile);
 std::vector<weightedread> readfaweight(const std::string& infile);
 

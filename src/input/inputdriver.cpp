@@ -55,8 +55,11 @@ ReadPool readlibrary(const std::string& infile1, const std::string& infile2, std
     case Kind::other:
       break;
   }
+  // The line goes to the current output (during a run the progress log, which
+  // a user need not look at), so the failure is also reported on its own.
   out().print("file format can not read:" + infile1);
-  throw RunStop("file format can not read:" + infile1);
+  throw Error("cannot read " + shown(infile1) +
+              ": its extension is none of fa, fasta, fq, fatq, fastq, csfa, csfasta");
 }
 
 // One record per text, in order.
@@ -83,7 +86,8 @@ void checkreadspaces(const Value& infile1, const Value& infile2) {
     if (colour != nullptr && base != nullptr) {
       const bool colourfirst = colour < base;
       throw Error("colour-space and base-space read files in one run: " +
-                  (colourfirst ? *colour : *base) + " and " + (colourfirst ? *base : *colour));
+                  shown(colourfirst ? *colour : *base) + " and " +
+                  shown(colourfirst ? *base : *colour));
     }
   }
 }
@@ -98,7 +102,8 @@ ReadPool inputreadlist(const Value& infile1, const Value& infile2, std::int64_t 
     const ValueList& firsts = infile1.aslist();
     const bool paired = infile2.truth();
     if (paired && (!infile2.islist() || infile2.aslist().size() != firsts.size())) {
-      throw Error("read files do not match: " + reprtext(infile1) + " and " + reprtext(infile2));
+      throw Error("read files do not match: " + shown(reprtext(infile1)) + " and " +
+                  shown(reprtext(infile2)));
     }
     ReadPool pool;
     for (std::size_t i = 0; i < firsts.size(); ++i) {
@@ -113,7 +118,8 @@ ReadPool inputreadlist(const Value& infile1, const Value& infile2, std::int64_t 
     return pool;
   }
   if (infile2.islist()) {
-    throw Error("read files do not match: " + reprtext(infile1) + " and " + reprtext(infile2));
+    throw Error("read files do not match: " + shown(reprtext(infile1)) + " and " +
+                shown(reprtext(infile2)));
   }
   if (infile1.isnone()) throw Error("no read file named");
   return readlibrary(nameof(infile1), infile2.truth() ? nameof(infile2) : "", i_n, t_n);

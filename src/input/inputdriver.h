@@ -22,10 +22,11 @@ namespace lumoro {
 // position, and the pools joined in order.
 //
 // An extension outside the accepted ones writes "file format can not read:"
-// and the name to the current output and throws RunStop, the table
-// unchanged. When the run's libraries (params().infile1 and infile2) or the
-// given names mix colour-space and base-space files, an Error names the two
-// files before anything is read.
+// and the name to the current output and throws an Error naming the file
+// (reported on standard error), the table unchanged. When the run's
+// libraries (params().infile1 and infile2) or the given names mix
+// colour-space and base-space files, an Error names the two files before
+// anything is read.
 ReadPool inputreadlist(const Value& infile1, const Value& infile2 = Value(),
                        std::int64_t i_n = params().reader_i_n,
                        std::int64_t t_n = params().reader_t_n);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "control/errors.h"
+#include "control/texts.h"
 
 namespace lumoro {
 
@@ -19,7 +20,7 @@ LineReader::LineReader(const std::string& path) : path_(path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) {
-    throw Error("cannot open " + path + ": " + std::strerror(errno));
+    throw Error("cannot open " + shown(path) + ": " + std::strerror(errno));
   }
   cap_ = kBufferSize;
   buf_ = std::make_unique_for_overwrite<char[]>(cap_);
@@ -56,8 +57,23 @@ bool LineReader::refill() {
       return false;
     }
     if (errno != EINTR) {
-      throw Error("cannot read file " + path_ + ": " + std::strerror(errno));
+      throw Error("cannot read file " + shown(path_) + ": " + std::strerror(errno));
     }
+  }
+}
+
+bool LineReader::restholdsdata() {
+  for (;;) {
+    for (std::size_t i = pos_; i < end_; ++i) {
+      const char c = buf_[i];
+      if (c != '\n' && c != '\r') {
+        pos_ = scanned_ = end_ = 0;
+        eof_ = true;
+        return true;
+      }
+    }
+    pos_ = scanned_ = end_;
+    if (!refill()) return false;
   }
 }
 

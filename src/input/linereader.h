@@ -28,6 +28,10 @@ class LineReader {
     std::string_view ignored;
     return next(ignored);
   }
+  // Reads on to the end of the file; true when what was left holds a byte
+  // other than a line end (LF or CR). Afterwards next() finds the end.
+  // Linear in the rest of the file, one buffer at a time.
+  bool restholdsdata();
   // Number of lines returned so far (the line number of the last one).
   std::uint64_t lineno() const { return lineno_; }
   const std::string& path() const { return path_; }

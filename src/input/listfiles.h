@@ -77,7 +77,8 @@ void writeint(const std::string& infile, const std::vector<std::int64_t>& intlis
 
 // The whole numbers of a file, one per line, up to the first empty line or
 // the end of the file. A counted line that is not a whole number is an Error
-// naming the file and line.
+// naming the file and line; an empty line with numbers after it is warned on
+// standard error.
 std::vector<std::int64_t> readint(const std::string& infile);
 
 }  // namespace lumoro

@@ -4,6 +4,7 @@
 
 #include "control/errors.h"
 #include "control/output.h"
+#include "control/texts.h"
 
 namespace lumoro {
 
@@ -51,15 +52,76 @@ void printexhausted(const std::string& name, std::int64_t count) {
   out().write(name + " exhausted! only " + std::to_string(count) + " reads are read.\n");
 }
 
-void printpairend(const std::string& infile1, const std::string& infile2, std::int64_t count,
-                  std::int64_t i_n, bool holds1, bool holds2) {
+namespace {
+
+// Whether the guard stopped the reading with more than line ends left; sets
+// `what` to the line that stopped it.
+bool stoppedearly(LineReader& f, bool have, std::string_view header, std::string& what) {
+  if (!have) return false;
+  what = header.empty() ? "a blank line" : "a header of one character, " + quotedinput(header);
+  return !header.empty() || f.restholdsdata();
+}
+
+std::string stoppedat(const LineReader& f, const std::string& what) {
+  return shown(f.path()) + ": reading stopped at line " + std::to_string(f.lineno()) + ", " +
+         what;
+}
+
+// The records that the reader would still have taken from `f`, whose
+// current header passes the guard.
+std::int64_t recordsleft(LineReader& f, bool have, std::string_view header, int recordlines) {
+  std::int64_t n = 0;
+  while (headerholds(have, header)) {
+    ++n;
+    for (int i = 1; i < recordlines; ++i) f.skip();
+    have = f.next(header);
+  }
+  return n;
+}
+
+std::string records(std::int64_t n) {
+  return std::to_string(n) + (n == 1 ? " record" : " records");
+}
+
+}  // namespace
+
+void warnstopped(LineReader& f, bool have, std::string_view header) {
+  std::string what;
+  if (stoppedearly(f, have, header, what))
+    out().warn(stoppedat(f, what) + "; the rest of the file was not read.");
+}
+
+void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
+                  bool have1, std::string_view header1, bool have2, std::string_view header2,
+                  int recordlines) {
   if (count >= i_n) return;
-  out().write(infile1 + " and " + infile2 + " exhausted! only " + std::to_string(count) +
+  out().write(f1.path() + " and " + f2.path() + " exhausted! only " + std::to_string(count) +
               " pair reads are read.\n");
-  if (holds1 == holds2) return;
-  const std::string& ended = holds1 ? infile2 : infile1;
-  const std::string& other = holds1 ? infile1 : infile2;
-  out().write(ended + " ended before " + other + "; the rest of " + other + " is not read.\n");
+  const bool holds1 = headerholds(have1, header1);
+  const bool holds2 = headerholds(have2, header2);
+  if (!holds1 && !holds2) {
+    warnstopped(f1, have1, header1);
+    warnstopped(f2, have2, header2);
+    return;
+  }
+  LineReader& ended = holds1 ? f2 : f1;
+  LineReader& other = holds1 ? f1 : f2;
+  std::string what;
+  const bool early = holds1 ? stoppedearly(f2, have2, header2, what)
+                            : stoppedearly(f1, have1, header1, what);
+  const std::string line = std::to_string(ended.lineno());
+  const std::int64_t left = holds1 ? recordsleft(f1, have1, header1, recordlines)
+                                   : recordsleft(f2, have2, header2, recordlines);
+  const std::string rest = records(left) + " left in " + shown(other.path());
+  if (!early) {
+    const std::string where =
+        ended.lineno() == 0 ? " is empty" : " ended at line " + line + ",";
+    out().warn(shown(ended.path()) + where + " before " + shown(other.path()) + "; the " + rest +
+               (left == 1 ? " was" : " were") + " not read.");
+    return;
+  }
+  out().warn(stoppedat(ended, what) + ", before " + shown(other.path()) + " ended; the rest of " +
+             shown(ended.path()) + " and the " + rest + " were not read.");
 }
 
 void checktrim(std::int64_t trim, const char* name) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/linereader.h"
 #include "input/readpool.h"
 
 namespace lumoro {
@@ -54,13 +55,28 @@ inline bool headerholds(bool have, std::string_view header) { return have && hea
 // "<name> exhausted! only <count> reads are read." on the current output.
 void printexhausted(const std::string& name, std::int64_t count);
 
+// Reading that ends before the end of the data is never silent. The header
+// guard ends a reading at a blank line or a header of one character as it
+// ends it at the end of the file; when the file still holds more than line
+// ends there, the user is told on standard error (Output::warn), since the
+// exhausted line goes to a progress log that a normal run deletes. What was
+// read stays as it is.
+
+// After a one-file reading that the header guard ended at `header` (`have`:
+// a line was read there): one warning naming the file and the line when the
+// header line or the rest of the file holds more than line ends. Reads the
+// rest of the file to find out.
+void warnstopped(LineReader& f, bool have, std::string_view header);
+
 // The end of a pair reading with `count` pairs kept: when fewer than `i_n`,
-// "<infile1> and <infile2> exhausted! only <count> pair reads are read.",
-// and, when one file still held a header (`holds1`, `holds2`), which file
-// ended first: "<ended> ended before <other>; the rest of <other> is not
-// read."
-void printpairend(const std::string& infile1, const std::string& infile2, std::int64_t count,
-                  std::int64_t i_n, bool holds1, bool holds2);
+// the exhausted line "<infile1> and <infile2> exhausted! only <count> pair
+// reads are read." on the current output, and on standard error one warning
+// when one file ended first (naming it, the line where it ended, and how
+// many records of `recordlines` lines the other still held) or, for each
+// file that the guard stopped before the end of its data, as warnstopped.
+void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
+                  bool have1, std::string_view header1, bool have2, std::string_view header2,
+                  int recordlines);
 
 // A trim below 0 cannot be cut; an Error naming the value.
 void checktrim(std::int64_t trim, const char* name);

@@ -2,7 +2,10 @@
 // Helpers shared by the mate-pair link builders (matelinks.cpp and the slim
 // greedy pass): the pool's link reset and the recording of one gap estimate
 // on both entries of a link. Not part of the public interface.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "control/value.h"
@@ -20,10 +23,35 @@ void checkpairshape(const nodepool_t& nodepool, const ReadPool& readpool, const 
 // empty list values).
 void resetlinks(std::vector<scontig*>& contigpool);
 
-// Appends `estimate` to the link (c1's next side when c1next, else its pre
-// side) <-> (c3's next or pre side) with `flag`, creating both entries, each
-// with its own one-element list, when the link is new.
-void addestimate(scontig* c1, bool c1next, scontig* c3, bool c3next, bool flag, const Value& estimate);
+// The links of one pass being built from read pairs. add() appends
+// `estimate` to the link (c1's next side when c1next, else its pre side) <->
+// (c3's next or pre side) with `flag`, creating both entries, each with its
+// own one-element list, when the link is new. A link is found on a short
+// side by scanning it (findpair); every link is also filed by (contig, side,
+// partner, flag), so that a pair landing on a busy contig end costs a hash
+// lookup, not a scan of that end.
+class linkbook {
+ public:
+  void add(scontig* c1, bool c1next, scontig* c3, bool c3next, bool flag, const Value& estimate);
+
+ private:
+  struct key {
+    const scontig* c;
+    const scontig* partner;
+    unsigned sideflag;  // bit 1: next side, bit 0: flag
+    bool operator==(const key&) const = default;
+  };
+  struct keyhash {
+    std::size_t operator()(const key& k) const noexcept {
+      std::size_t h = std::hash<const void*>()(k.c);
+      h ^= std::hash<const void*>()(k.partner) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+      return h ^ k.sideflag;
+    }
+  };
+  std::int64_t find(scontig* c, bool next, scontig* partner, bool flag) const;
+  static_assert(sizeof(key) <= 24);
+  std::unordered_map<key, std::size_t, keyhash> index_;
+};
 
 // A support threshold parameter (`s_number`, `c_number`) as one number;
 // throws Error naming the parameter and its value otherwise.

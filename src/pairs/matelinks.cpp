@@ -35,29 +35,40 @@ void resetlinks(std::vector<scontig*>& contigpool) {
   }
 }
 
-void addestimate(scontig* c1, bool c1next, scontig* c3, bool c3next, bool flag, const Value& estimate) {
+namespace {
+// Up to this many links a side is scanned; beyond it the index answers.
+constexpr std::size_t shortside = 8;
+}  // namespace
+
+std::int64_t linkbook::find(scontig* c, bool next, scontig* partner, bool flag) const {
+  const auto& side = next ? c->next : c->pre;
+  if (side.size() <= shortside) return findpair(side, next ? c->nextdirection : c->predirection, partner, flag);
+  const auto it = index_.find(key{c, partner, (next ? 2u : 0u) | (flag ? 1u : 0u)});
+  return it == index_.end() ? -1 : static_cast<std::int64_t>(it->second);
+}
+
+void linkbook::add(scontig* c1, bool c1next, scontig* c3, bool c3next, bool flag, const Value& estimate) {
   auto& l1 = c1next ? c1->next : c1->pre;
   auto& f1 = c1next ? c1->nextdirection : c1->predirection;
   auto& d1 = (c1next ? c1->nextdistance : c1->predistance).aslist();
-  const std::int64_t j = findpair(l1, f1, c3, flag);
+  auto& l3 = c3next ? c3->next : c3->pre;
+  auto& f3 = c3next ? c3->nextdirection : c3->predirection;
+  auto& d3 = (c3next ? c3->nextdistance : c3->predistance).aslist();
+  const std::int64_t j = find(c1, c1next, c3, flag);
   if (j == -1) {
+    index_.emplace(key{c1, c3, (c1next ? 2u : 0u) | (flag ? 1u : 0u)}, l1.size());
     l1.push_back(c3);
     f1.push_back(flag);
     d1.push_back(Value(ValueList{estimate}));
-    auto& l3 = c3next ? c3->next : c3->pre;
-    auto& f3 = c3next ? c3->nextdirection : c3->predirection;
-    auto& d3 = (c3next ? c3->nextdistance : c3->predistance).aslist();
+    index_.emplace(key{c3, c1, (c3next ? 2u : 0u) | (flag ? 1u : 0u)}, l3.size());
     l3.push_back(c1);
     f3.push_back(flag);
     d3.push_back(Value(ValueList{estimate}));
     return;
   }
   d1[static_cast<std::size_t>(j)].aslist().push_back(estimate);
-  auto& l3 = c3next ? c3->next : c3->pre;
-  auto& f3 = c3next ? c3->nextdirection : c3->predirection;
-  auto& d3 = (c3next ? c3->nextdistance : c3->predistance).aslist();
-  const std::int64_t k = findpair(l3, f3, c1, flag);
-  // Both halves are made together in this call, so the reciprocal entry is
+  const std::int64_t k = find(c3, c3next, c1, flag);
+  // Both halves are made together in this pass, so the reciprocal entry is
   // there; a pool that broke that is refused rather than indexed at -1.
   if (k == -1) throw Error("mate-pair link without its reciprocal entry");
   d3[static_cast<std::size_t>(k)].aslist().push_back(estimate);
@@ -130,6 +141,7 @@ std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nod
   detail::checkpairshape(nodepool, readpool, "mate-pair links");
   const std::unordered_set<const scontig*> contigset(contigpool.begin(), contigpool.end());
   detail::resetlinks(contigpool);
+  detail::linkbook book;
 
   for (std::size_t i = 0; i + 3 < nodepool.size(); i += 4) {
     const std::size_t m = i / 4;
@@ -174,7 +186,7 @@ std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nod
       span = cp1 + cp4 + 1;
       c1next = false, c3next = false, flag = false;
     }
-    detail::addestimate(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span - k));
+    book.add(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span - k));
   }
   return contigpool;
 }

@@ -31,8 +31,9 @@ namespace lumoro {
 // (pairends at 4m .. 4m+3 of `nodepool`, reads 2m and 2m+1 of `readpool`).
 // Only contigs of the pool are touched; a pair naming a contig outside the
 // pool, or none, is skipped. Returns the list passed in.
-// Cost: one hash set of the pool, then constant work per pair apart from one
-// scan of the link list at the contig end the pair feeds.
+// Cost: one hash set of the pool, then constant work per pair: the pair's
+// link is found by a scan of a short contig end or through an index of the
+// links made so far at a busy one.
 // Throws Error when `nodepool` is not four entries per read pair of
 // `readpool` or `insertsize` is not a number.
 std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,

@@ -24,6 +24,9 @@ struct candidate {
   scontig* b;
   bool flag;
 };
+// One per kept link, all sorted at once: keep it to the distance value and
+// three words.
+static_assert(sizeof(candidate) <= 72);
 
 // Descending: more support, then the larger distance; equal records by the
 // creation order of their contigs, and between the same two contigs the

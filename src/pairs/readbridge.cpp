@@ -115,7 +115,7 @@ void record(readgapstore& store, const placed& p1, bool side1,
 }  // namespace
 
 void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
-                     const std::vector<std::string>& readpool, readgapstore& store) {
+                     const ReadPool& readpool, readgapstore& store) {
   if (nodepool.size() % 2 != 0 || nodepool.size() / 2 > readpool.size())
     throw Error("read-bridge linking: the read-to-node list holds " + std::to_string(nodepool.size()) +
                 " slots for " + std::to_string(readpool.size()) + " reads (two per read expected)");
@@ -140,7 +140,7 @@ void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepo
   for (std::size_t r = 0; r * 2 < nodepool.size(); ++r) {
     placed p1, p2;
     if (!place(nodepool[2 * r], store, p1) || !place(nodepool[2 * r + 1], store, p2)) continue;
-    const std::string& readtemp = readpool[r];
+    const std::string_view readtemp = readpool[r];
     const auto L = static_cast<std::int64_t>(readtemp.size());
     if (L > std::numeric_limits<std::int32_t>::max())
       throw Error("read " + std::to_string(r) + " is too long for read-bridge linking");
@@ -243,7 +243,7 @@ std::vector<scontig*>& setmatelink(std::vector<scontig*>& contigpool, readgapsto
 }
 
 std::vector<scontig*> materead(std::vector<scontig*> contigpool, const nodepool_t& nodepool,
-                               const std::vector<std::string>& readpool) {
+                               const ReadPool& readpool) {
   readgapstore store(contigpool);
   collectreadgaps(contigpool, nodepool, readpool, store);
   setmatelink(contigpool, store);

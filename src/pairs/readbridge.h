@@ -25,7 +25,8 @@
 // indexes, and its reads would write wrong bases into the joined contigs.
 //
 // Observations are kept compactly (gapobservation): the bases are read back
-// from the read pool, never copied per observation. Only the median of each
+// from the read pool (whose letters must stay in place during the call),
+// never copied per observation. Only the median of each
 // kept link becomes a readgap in the contig's distance list.
 //
 // Cost: one pass over the reads; each observation is a findpair scan of the
@@ -37,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "input/readpool.h"
 #include "records/nodeslot.h"
 #include "records/scontig.h"
 
@@ -85,7 +87,7 @@ class readgapstore {
 // read and case recorded in `store` (built on `contigpool`). Throws Error when
 // `nodepool` does not hold two slots for each read it covers.
 void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
-                     const std::vector<std::string>& readpool, readgapstore& store);
+                     const ReadPool& readpool, readgapstore& store);
 
 // Read-bridge link selection: on each side of each contig (start side first,
 // indexes from the last), a link with fewer than c_number observations is
@@ -98,6 +100,6 @@ std::vector<scontig*>& setmatelink(std::vector<scontig*>& contigpool, readgapsto
 // The whole step: collection, selection, then joining (matecontig). Returns
 // the joined pool.
 std::vector<scontig*> materead(std::vector<scontig*> contigpool, const nodepool_t& nodepool,
-                               const std::vector<std::string>& readpool);
+                               const ReadPool& readpool);
 
 }  // namespace lumoro

@@ -104,6 +104,7 @@ std::vector<scontig*> greedymatepair_s(const std::vector<scontig*>& contigpool,
   std::vector<scontig*> pool(contigpool);
   const std::unordered_set<const scontig*> contigset(pool.begin(), pool.end());
   detail::resetlinks(pool);
+  detail::linkbook book;
   for (std::size_t i = 0; i + 3 < nodepool.size(); i += 4) {
     const std::size_t m = i / 4;
     const std::int64_t k = params().k_mer;
@@ -140,7 +141,7 @@ std::vector<scontig*> greedymatepair_s(const std::vector<scontig*>& contigpool,
       span = cp2 + cp3 + 1;
       c1next = false, c3next = false, flag = false;
     }
-    detail::addestimate(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span));
+    book.add(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span));
   }
 
   const Value adjust = 0;

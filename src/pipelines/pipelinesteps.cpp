@@ -29,9 +29,7 @@ pipelinesteps defaultsteps() {
     return assemblecontig1(pool, nodes, refs);
   };
   s.materead = [](contigpool_t pool, nodepool_t& nodes, const ReadPool& reads) {
-    // The read-bridge step takes its reads as strings; they live only for
-    // the call.
-    return materead(std::move(pool), nodes, reads.tostrings());
+    return materead(std::move(pool), nodes, reads);
   };
   s.removerepeat = [](contigpool_t pool) { return removerepeat(pool); };
   s.relink = [](contigpool_t pool) { return extendcontig(cleancontig(pool)); };

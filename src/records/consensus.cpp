@@ -8,6 +8,7 @@
 
 #include "control/errors.h"
 #include "control/parameters.h"
+#include "control/texts.h"
 #include "records/kmer.h"
 #include "records/node.h"
 
@@ -52,10 +53,7 @@ bool supported(std::int64_t c, std::int64_t w, std::int64_t threshold) {
 int letterindex(char c, const char* where) {
   const int i = dti(c);
   if (i < 0) {
-    std::string what = static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f
-                           ? std::string("'") + c + "'"
-                           : "byte " + std::to_string(static_cast<unsigned char>(c));
-    throw Error(std::string(where) + ": k-mer letter " + what + " is not one of A, C, G, T");
+    throw Error(std::string(where) + ": k-mer " + shownletter(c) + " is not one of A, C, G, T");
   }
   return i;
 }

@@ -4,6 +4,7 @@
 
 #include "control/errors.h"
 #include "control/parameters.h"
+#include "control/texts.h"
 #include "records/extension.h"
 #include "records/reverse.h"
 
@@ -11,7 +12,7 @@ namespace lumoro {
 
 contig::contig(std::shared_ptr<nodelist_t> nodes, std::string multisequence)
     : sequence(std::move(multisequence)) {
-  if (!nodes || nodes->empty()) throw Error("contig with no node: " + sequence.substr(0, 60));
+  if (!nodes || nodes->empty()) throw Error("contig with no node: " + quotedinput(sequence));
   if (sequence.empty()) throw Error("contig from a list of nodes without its sequence");
   std::int64_t total = 0;
   for (const noderef& r : *nodes) total += noderefweight(r);

@@ -2,6 +2,7 @@
 
 #include "control/errors.h"
 #include "control/parameters.h"
+#include "control/texts.h"
 
 namespace lumoro {
 
@@ -12,11 +13,7 @@ std::string getreverse(std::string_view s) {
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(s[n - 1 - i]);
     const char m = rdna[c];
-    if (m == 0) {
-      std::string what = c >= 0x20 && c < 0x7f ? std::string("'") + static_cast<char>(c) + "'"
-                                                : "byte " + std::to_string(c);
-      throw Error("sequence letter " + what + " has no complement");
-    }
+    if (m == 0) throw Error("sequence " + shownletter(static_cast<char>(c)) + " has no complement");
     r[i] = m;
   }
   return r;

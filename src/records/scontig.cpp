@@ -3,15 +3,25 @@
 #include <utility>
 
 #include "control/errors.h"
+#include "control/texts.h"
 #include "records/extension.h"
 #include "records/reverse.h"
 
 namespace lumoro {
 
 scontig::scontig(std::shared_ptr<slotlist> nl, std::string seq) : sequence(std::move(seq)) {
-  if (!nl || nl->empty()) throw Error("contig with no node slot: " + sequence.substr(0, 60));
+  if (!nl || nl->empty()) throw Error("contig with no node slot: " + quotedinput(sequence));
+  // Weights come from files; a sum past the 64-bit range would be undefined,
+  // and a negative weight makes no coverage.
   std::int64_t total = 0;
-  for (const nodeslot* s : *nl) total += s->weight;
+  for (const nodeslot* s : *nl) {
+    if (s->weight < 0)
+      throw Error("contig " + quotedinput(sequence) + " has a node slot of negative weight " +
+                  std::to_string(s->weight));
+    if (__builtin_add_overflow(total, s->weight, &total))
+      throw Error("the node weights of contig " + quotedinput(sequence) +
+                  " add up past the 64-bit range");
+  }
   sum = Value(static_cast<long long>(total));
   weight = static_cast<double>(total) / static_cast<double>(nl->size());
   nodelist = std::move(nl);

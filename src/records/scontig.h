@@ -54,8 +54,9 @@ struct scontig {
   std::unique_ptr<arena<nodeslot>> gapslots;
 
   // Adopts `nodelist` as its own list. Throws Error on an empty or missing
-  // node list (the mean weight would be undefined) and on a letter without
-  // a complement.
+  // node list (the mean weight would be undefined), on a slot of negative
+  // weight or weights whose sum passes the 64-bit range, and on a letter
+  // without a complement.
   scontig(std::shared_ptr<slotlist> nodelist, std::string sequence);
   scontig(const scontig&) = delete;
   scontig& operator=(const scontig&) = delete;

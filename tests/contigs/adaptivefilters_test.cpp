@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "contigs/poolfixture.h"
 
 namespace lumoro::testing {
@@ -92,6 +94,33 @@ TEST_F(AdaptiveFiltersTest, TheStrongestWeakNeighbourOfAnEndIsSpared) {
     ASSERT_EQ(order(result), "H");
     EXPECT_EQ(h->sequence.back(), c.survivor == '1' ? 'G' : 'T');
   }
+}
+
+// In the erroneous-connection filter a spared neighbour stays weak: A,
+// spared at H's end, is again the strongest weak neighbour at I's end and
+// takes that end's spare, so D goes in the first pass with B and C (one
+// pass lowers the count). Were A no longer weak there, D would be spared
+// and need a second pass to go.
+TEST_F(AdaptiveFiltersTest, ASparedNeighbourStaysWeakForLaterEnds) {
+  scontig* h = make("H", "CCCCCCCCCCCC", 9);
+  scontig* i = make("I", "GGGGGGGGGGGG", 9);
+  scontig* l = make("L", "TTTTTTTTTTTT", 9);
+  scontig* a = make("A", "ACACACAC", 4);  // sum 16
+  scontig* b = make("B", "ATATAT", 1);    // sum 2
+  scontig* c = make("C", "AGAGAG", 1);    // sum 2
+  scontig* d = make("D", "TCTCTC", 3);    // sum 6
+  linknext(h, a, true);
+  linknext(h, b, true);
+  linknext(h, l, true);
+  linknext(i, a, false);
+  linknext(i, c, true);
+  linknext(i, d, true);
+  for (auto* x : {h, i, l, a, b, c, d}) x->fresh = false;
+  Capture cap;
+  const auto result = fourceremoveerroneousconnections({h, i, l, a, b, c, d}, 0, 0);
+  const std::string log = cap.text();
+  EXPECT_EQ(log.substr(log.rfind("round")), "round 1\n");
+  EXPECT_EQ(std::find(result.begin(), result.end(), d), result.end());
 }
 
 TEST_F(AdaptiveFiltersTest, OneWeakNeighbourIsNotSpared) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "control/commandline.h"
 #include "control/errors.h"
 #include "control/usage.h"
@@ -72,7 +74,6 @@ TEST_F(ConfigFile, UnusableConfigurationIsAnInputError) {
       {"", {"-k", "31", "config"}, "The word config needs the name of a configuration file."},
       {"", {"config", "missing.cfg"},
        "Cannot read the configuration file missing.cfg: No such file or directory."},
-      {"", {"config", "cfgdir"}, "Cannot read the configuration file cfgdir: Is a directory."},
       {"-k=31\n\n-p 2\n", {"config", "run.cfg"},
        "Configuration file run.cfg, line 3: no \"=\" between option and value."},
       {"-k=31\n\t\n", {"config", "run.cfg"},
@@ -89,14 +90,54 @@ TEST_F(ConfigFile, UnusableConfigurationIsAnInputError) {
   }
 }
 
+// A directory fails for every user, root included; a file without read
+// permission only for the others.
 TEST_F(ConfigFile, UnreadableFileIsAnInputError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::filesystem::create_directory("cfgdir");
   writefile("run.cfg", "-k=31\n");
   chmod("run.cfg", 0);
-  ConsoleCapture console;
-  EXPECT_THROW(setconfig({"config", "run.cfg"}), RunStop);
-  EXPECT_EQ(console.text(), "Cannot read the configuration file run.cfg: Permission denied.\n" +
-                                shortusagetext());
+  struct Case {
+    std::string name;
+    std::string why;
+  } cases[] = {{"cfgdir", "Is a directory"}, {"run.cfg", "Permission denied"}};
+  for (const auto& c : cases) {
+    if (c.name == "run.cfg" && geteuid() == 0) continue;  // root reads every file
+    ConsoleCapture console;
+    EXPECT_THROW(setconfig({"config", c.name}), RunStop) << c.name;
+    EXPECT_EQ(console.text(), "Cannot read the configuration file " + c.name + ": " + c.why +
+                                  ".\n" + shortusagetext());
+  }
+}
+
+// A line is bounded, so that /dev/zero or a pipe that never ends a line is
+// an input error naming the file and line; a pipe of proper lines works.
+TEST_F(ConfigFile, LinesAreBoundedAndPipesWork) {
+  const std::string longest(65536, 'x');
+  struct Case {
+    std::string file;
+    std::string line;  // the input error, or empty when the file is taken
+  } cases[] = {
+      {"-o=" + longest.substr(3) + "\n-k=31\n", ""},
+      {"-k=31\n-o=" + longest.substr(2) + "\n",
+       "Configuration file run.cfg, line 2: longer than 65536 bytes."},
+      {"#\n\n" + longest + longest, "Configuration file run.cfg, line 3: longer than 65536 bytes."},
+  };
+  for (const auto& c : cases) {
+    writefile("run.cfg", c.file);
+    ConsoleCapture console;
+    if (c.line.empty()) {
+      EXPECT_EQ(setconfig({"config", "run.cfg"}).size(), 4u);
+      EXPECT_EQ(console.text(), "");
+    } else {
+      EXPECT_THROW(setconfig({"config", "run.cfg"}), RunStop);
+      EXPECT_EQ(console.text(), c.line + "\n" + shortusagetext());
+    }
+  }
+  ASSERT_EQ(mkfifo("run.fifo", 0600), 0);
+  std::thread writer([] { writefile("run.fifo", "-k = 31\r\n-p=2"); });
+  Words words = setconfig({"config", "run.fifo"});
+  writer.join();
+  EXPECT_EQ(words, (Words{"-k", "31\r", "-p", "2"}));
 }
 
 }  // namespace

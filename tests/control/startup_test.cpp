@@ -165,14 +165,21 @@ TEST_F(StartUp, AnEscapingErrorIsReportedOnStandardError) {
   EXPECT_EQ(readfile("systemfilec6-40-1-1700000000.250.5"), defaultheader);
 }
 
-TEST_F(StartUp, AKMerNoTableCanHoldIsNamed) {
-  bool called = false;
-  int status = run({"-k", "9223372036854775807", "-i1", "a.fa"},
-                   [&](const Value&, const Value&) { called = true; });
-  EXPECT_EQ(status, 1);
-  EXPECT_FALSE(called);
-  EXPECT_EQ(errors(),
-            "lumoro: error: k_mer 9223372036854775807 is too large for the consensus table\n");
+// A k-mer length above what the companion library takes is refused with the
+// command line's other input errors, before any table is sized from it.
+TEST_F(StartUp, AKMerAboveTheLibrarysLargestIsRefusedBeforeStart) {
+  for (const char* k : {"257", "100000000", "9223372036854775807"}) {
+    bool called = false;
+    int status = run({"-k", k, "-i1", "a.fa"}, [&](const Value&, const Value&) { called = true; });
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(console_, std::string("Option -k: \"") + k +
+                            "\" is more than 256, the longest k-mer the assembler takes.\n" +
+                            shortusagetext());
+    EXPECT_FALSE(fs::exists("systemfilec6-" + std::string(k) + "-1-1700000000.250.5"));
+  }
+  EXPECT_EQ(run({"-k", "256", "-i1", "a.fa"}, [](const Value&, const Value&) {}), 0);
 }
 
 TEST_F(StartUp, APipelineNotBuiltYetEndsWithOneLine) {

@@ -73,5 +73,40 @@ TEST(PySlice, ClampsAndCountsFromEnd) {
   EXPECT_EQ(pyslicefrom("ACGTA", 3), "TA");
 }
 
+// Input echoed in messages never reaches the terminal raw and never runs
+// to megabytes.
+TEST(InputInMessages, ControlBytesEscapedAndLongValuesCut) {
+  struct Case {
+    std::string input;
+    std::string quoted;
+    std::string shown;
+  } cases[] = {
+      {"31", "\"31\"", "31"},
+      {"31\r", "\"31\\r\"", "31\\r"},
+      {std::string("a\0b", 3), "\"a\\x00b\"", "a\\x00b"},
+      {"\t\n\x1b[2J\x7f", "\"\\t\\n\\x1b[2J\\x7f\"", "\\t\\n\\x1b[2J\\x7f"},
+      {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\"", "say \"hi\" \\ there"},
+      {"r\xc3\xa9" "ads.fa", "\"r\xc3\xa9" "ads.fa\"", "r\xc3\xa9" "ads.fa"},
+      {"", "\"\"", ""},
+      {std::string(256, 'A'), "\"" + std::string(256, 'A') + "\"", std::string(256, 'A')},
+      {std::string(257, 'A'), "\"" + std::string(200, 'A') + "\"... (257 bytes)",
+       std::string(200, 'A') + "... (257 bytes)"},
+      // The cut never splits a UTF-8 letter.
+      {std::string(199, 'A') + "\xc3\xa9" + std::string(100, 'A'),
+       "\"" + std::string(199, 'A') + "\"... (301 bytes)",
+       std::string(199, 'A') + "... (301 bytes)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(quotedinput(c.input), c.quoted) << c.input;
+    EXPECT_EQ(shown(c.input), c.shown) << c.input;
+  }
+  EXPECT_EQ(quotedinput(std::string(100'000'000, 'G')),
+            "\"" + std::string(200, 'G') + "\"... (100000000 bytes)");
+  EXPECT_EQ(shownletter('x'), "letter 'x'");
+  EXPECT_EQ(shownletter('\r'), "byte 0x0d");
+  EXPECT_EQ(shownletter('\0'), "byte 0x00");
+  EXPECT_EQ(shownletter('\xff'), "byte 0xff");
+}
+
 }  // namespace
 }  // namespace lumoro

@@ -330,6 +330,20 @@ TEST_F(InitialContigs, MalformedFilesNameTheFileAndLine) {
       // The line where file 3 ends.
       {"weights end inside a contig", {"ACGTT\nACGTTA\n", "1,2,\n3,4,", "0,0,", ""}, 3, "line 2"},
       {"weights end before a contig", {"ACGTT\nACGT\n", "1,\n2,\n", "0,0,", ""}, 3, "line 2"},
+      // Weights are counts: never negative, and their total stays far from
+      // the 64-bit range that the contig sums live in.
+      {"negative weight", {"ACGTT\n", "1,\n-2,", "0,0,", ""}, 3, "line 2: item 2 is a negative"},
+      {"weights past their bound", {"ACGTT\n", "9007199254740990,\n3,", "0,0,", ""}, 3,
+       "line 2: item 2 brings the node weights to more than 9007199254740992"},
+      {"weight past 64 bits", {"ACGTT\n", "1,\n99999999999999999999,", "0,0,", ""}, 3,
+       "line 2: item 2 (\"\\n99999999999999999999\") lies outside the 64-bit range"},
+      {"weights adding up past 64 bits",
+       {"ACGTT\n", "9223372036854775807,9223372036854775807,", "0,0,", ""},
+       3, "line 1: item 1 brings"},
+      // An empty weights file is the file named, not the files that use it.
+      {"no weights for a contig", {"ACGTT\n", "", "0,0,", ""}, 3,
+       "line 1: it holds no node weight"},
+      {"no weights for read ends", {"", "", "0,0,", ""}, 3, "line 1: it holds no node weight"},
       {"links line of two fields", {"ACGTT\n", "1,2,", "0,0,", "\t\n"}, 5, "line 1"},
       {"successors without flags", {"ACGTT\n", "1,2,", "0,0,", "\t\t0,\n"}, 5, "line 1"},
       {"link to a contig not there", {"ACGTT\n", "1,2,", "0,0,", "\t\t\n\t\t1,\t1,\n"}, 5, "line 2"},

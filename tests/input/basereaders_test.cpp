@@ -151,26 +151,38 @@ TEST_F(BaseReaders, FastqRecordCutShortNamesFileAndRecord) {
   EXPECT_EQ(readfqfile(file("s.fq", whole + "@")).size(), 2u);
 }
 
-TEST_F(BaseReaders, PairEndingApartIsLogged) {
+// The exhausted line alone goes to the progress log, as ever; a file that
+// ends before its mate, or reading stopped before the end of the data, is
+// told on standard error, results unchanged.
+TEST_F(BaseReaders, ReadingEndedBeforeTheDataIsWarnedOnStandardError) {
   params().k_mer = 3;
-  const std::string longer = file("long_1.fa", ">a\nACGTA\n>b\nCCGGA\n>c\nGGGTA\n");
+  const std::string longer = file("long_1.fa", ">a\nACGTA\n>b\nCCGGA\n>c\nGGGTA\n>d\nGGGTA\n");
   const std::string shorter = file("short_2.fa", ">a\nTTGCA\n>b\nTTGGA\n");
   EXPECT_EQ(strings(readfapair(longer, shorter)), (Strings{"ACGTA", "TTGCA", "CCGGA", "TTGGA"}));
-  EXPECT_EQ(log(), longer + " and " + shorter + " exhausted! only 2 pair reads are read.\n" +
-                       shorter + " ended before " + longer + "; the rest of " + longer +
-                       " is not read.\n");
-  const std::size_t mark = log().size();
+  EXPECT_EQ(log(), longer + " and " + shorter + " exhausted! only 2 pair reads are read.\n");
+  EXPECT_EQ(warnings(), "lumoro: warning: " + shorter + " ended at line 4, before " + longer +
+                            "; the 2 records left in " + longer + " were not read.\n");
+  std::size_t mark = warnings().size();
   EXPECT_EQ(readfapair(shorter, longer).size(), 4u);
-  EXPECT_NE(log().find(shorter + " ended before " + longer, mark), std::string::npos);
-  // Files of one length: only the exhausted line.
-  const std::size_t mark2 = log().size();
+  EXPECT_EQ(warnings().substr(mark), "lumoro: warning: " + shorter + " ended at line 4, before " +
+                                         longer + "; the 2 records left in " + longer +
+                                         " were not read.\n");
+  // A blank line stops the shorter file while it still holds a record.
+  const std::string gap = file("gap_2.fq", "@a\nTTGCA\n+\nIIIII\n\n@b\nTTGGA\n+\nIIIII\n");
+  const std::string four = file("four_1.fq", "@a\nACGTA\n+\nIIIII\n@b\nCCGGA\n+\nIIIII\n");
+  mark = warnings().size();
+  EXPECT_EQ(strings(readfqpair(four, gap)), (Strings{"ACGTA", "TTGCA"}));
+  EXPECT_EQ(warnings().substr(mark), "lumoro: warning: " + gap +
+                                         ": reading stopped at line 5, a blank line, before " +
+                                         four + " ended; the rest of " + gap +
+                                         " and the 1 record left in " + four + " were not read.\n");
+  // Files of one length, a trailing blank line, and the limit: nothing to say.
+  mark = warnings().size();
   readfapair(longer, longer);
-  EXPECT_EQ(log().substr(mark2),
-            longer + " and " + longer + " exhausted! only 3 pair reads are read.\n");
-  // The limit stops the reading before either file ends: nothing more to say.
-  const std::size_t mark3 = log().size();
+  readfafile(file("tail.fa", ">a\nACGTA\n\n\r\n"));
   EXPECT_EQ(readfapair(longer, shorter, 1).size(), 2u);
-  EXPECT_EQ(log().size(), mark3);
+  EXPECT_EQ(readfafile(file("cut.fa", ">a\nACGTA\n\n>b\nACGTA\n"), 1).size(), 1u);
+  EXPECT_EQ(warnings().size(), mark) << warnings();
 }
 
 TEST_F(BaseReaders, PairTrimsAndLineEndsPerFile) {

@@ -68,10 +68,13 @@ TEST_F(ColourReaders, PairJoinsByNameTriple) {
   EXPECT_EQ(strings(readcsfapair(a, b)), (Strings{"CCC", "TTT", "GGG", "AAA"}));
   EXPECT_EQ(strings(readcsfapair(a, b, 1)), (Strings{"CCC", "TTT"}));
   // a ends first (its last record is matched, b still holds (2,1,1)).
-  EXPECT_NE(log().find(a + " and " + b + " exhausted! only 2 pair reads are read.\n" + a +
-                       " ended before " + b),
+  EXPECT_NE(log().find(a + " and " + b + " exhausted! only 2 pair reads are read.\n"),
             std::string::npos)
       << log();
+  EXPECT_NE(warnings().find("lumoro: warning: " + a + " ended at line 9, before " + b +
+                            "; the 1 record left in " + b + " was not read.\n"),
+            std::string::npos)
+      << warnings();
   // No shared triple: empty pool.
   const std::string c = file("c.csfa", csfile({">9_9_9", "T0000"}));
   EXPECT_TRUE(readcsfapair(a, c).empty());

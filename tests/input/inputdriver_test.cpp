@@ -70,14 +70,14 @@ TEST_F(InputDriver, RefusedExtensionsStopTheRunWithTheirLine) {
     setsolidrdna();
     const std::string f = file(name, kFasta);
     const std::size_t mark = log().size();
-    EXPECT_THROW(inputreadlist(f), RunStop);
+    EXPECT_THROW(inputreadlist(f), Error);
     EXPECT_EQ(log().substr(mark), "file format can not read:" + f + "\n");
     EXPECT_EQ(complement(), "ACGTN");  // left as it was
   }
   // Only the extension of the whole name counts, directories included.
   std::filesystem::create_directories(dir_ / "run.fa");
   const std::string indir = file("run.fa/reads", kFasta);
-  EXPECT_THROW(inputreadlist(indir), RunStop);
+  EXPECT_THROW(inputreadlist(indir), Error);
 }
 
 TEST_F(InputDriver, SecondFileAndLibraries) {

@@ -22,6 +22,19 @@ namespace lumoro::testing {
 class InputTest : public ScratchTest {
  protected:
   InputTest() : ScratchTest("lumoro-input") {}
+  void SetUp() override {
+    ScratchTest::SetUp();
+    errors_ = std::tmpfile();
+    out().seterrors(errors_);
+  }
+  void TearDown() override {
+    out().seterrors(stderr);
+    if (errors_) std::fclose(errors_);
+    ScratchTest::TearDown();
+  }
+  // Everything the readers warned on standard error so far.
+  std::string warnings() { return readall(errors_); }
+  std::FILE* errors_ = nullptr;
 
   // Writes `text` byte for byte into a file of the scratch directory and
   // returns its path.

@@ -24,12 +24,12 @@ class LinkFiltersTest : public PoolTest {
     auto s = sideof(a, atnext);
     s.contigs().push_back(n);
     s.flags().push_back(flag);
-    s.distances().push_back(Value(d));
+    s.distances().emplace_back(static_cast<long long>(d));
     if (!reciprocal) return;
     auto r = reciprocalside(n, atnext, flag);
     r.contigs().push_back(a);
     r.flags().push_back(flag);
-    r.distances().push_back(Value(d));
+    r.distances().emplace_back(static_cast<long long>(d));
   }
   // "B+10 C-20": neighbour, flag and distance of each link of a side.
   std::string dside(scontig* c, bool atnext) {

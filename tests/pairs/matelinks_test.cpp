@@ -68,6 +68,25 @@ TEST_F(MateLinksTest, SupportGathersFromBothStrandsInPairOrder) {
   EXPECT_EQ(prelinks(Y), "X+ [190, 140, 190]");
 }
 
+TEST_F(MateLinksTest, BusyEndGathersEveryPairOnItsOwnLink) {
+  std::vector<scontig*> ys;
+  for (int i = 0; i < 12; ++i) ys.push_back(contigof("Y" + std::to_string(i), 300));
+  pool.insert(pool.end(), ys.begin(), ys.end());
+  for (int round = 0; round < 2; ++round)
+    for (scontig* y : ys) {
+      pair(X, 850, 910, y, 100, 160);  // found from X's busy end
+      pair(y, 160, 100, X, 910, 850);  // found from y's end, then X's
+    }
+  pair(X, 850, 910, ys[3], 200, 140);  // the other flag: a link of its own
+  run();
+  ASSERT_EQ(X->next.size(), 13u);
+  for (std::size_t i = 0; i < ys.size(); ++i) {
+    EXPECT_EQ(X->next[i], ys[i]);
+    EXPECT_EQ(prelinks(ys[i]), "X+ [190, 190, 190, 190]");
+  }
+  EXPECT_EQ(nextlinks(ys[3]), "X- [" + std::to_string(1 + 500 - (111 + 300 + 1 - 40 - 140 - 1) - 40) + "]");
+}
+
 TEST_F(MateLinksTest, PairsOnOneContigLinkOnlyAcrossTheContigEnds) {
   struct row {
     const char* name;

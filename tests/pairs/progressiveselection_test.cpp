@@ -143,5 +143,18 @@ TEST_F(ProgressiveTest, SupportRankedSettingVisitsContigsByTotalSupport) {
   EXPECT_EQ(prelinks(y), "X+ " + six);
 }
 
+TEST_F(ProgressiveTest, SupportRankedSettingWithoutAReciprocalEntryDropsOnlyItsOwn) {
+  auto pool = contigs("ABC");
+  mlink(pool[0], true, pool[1], false, true, repeat(1, 3));
+  mlink(pool[0], true, pool[2], false, true, repeat(1, 2));
+  // C forgets its half of the weaker link.
+  pool[2]->pre.clear(), pool[2]->predirection.clear(), pool[2]->predistance = Value(ValueList{});
+  Capture capture;
+  setprograsivelink(pool);
+  EXPECT_EQ(nextlinks(pool[0]), "B+ [1, 1, 1]");
+  EXPECT_EQ(prelinks(pool[1]), "A+ [1, 1, 1]");
+  EXPECT_EQ(prelinks(pool[2]), "");
+}
+
 }  // namespace
 }  // namespace lumoro::testing

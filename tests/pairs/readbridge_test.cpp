@@ -63,6 +63,7 @@ class ReadBridgeTest : public PoolTest {
   std::mt19937 rng{20261212};
   std::map<std::string, nodeslot*> kmers;
   std::vector<std::string> reads;
+  ReadPool readpool;  // observations point into it: keep it alive
   nodepool_t matepool;
 };
 
@@ -77,7 +78,7 @@ TEST_F(ReadBridgeTest, ReadsOfBothStrandsFillTheGapAndJoin) {
   std::vector<scontig*> pool{a, b};
 
   readgapstore store(pool);
-  collectreadgaps(pool, matepool, reads, store);
+  collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
   EXPECT_EQ(nexts(a), "B+");
   EXPECT_EQ(pres(b), "A+");
   EXPECT_EQ(pres(a), "");
@@ -85,7 +86,7 @@ TEST_F(ReadBridgeTest, ReadsOfBothStrandsFillTheGapAndJoin) {
   EXPECT_EQ(shown(store.side(1, false)[0]), "12:GAT 12:GAT 12:GAT 12:GAT 12:GAT");
 
   Capture log;
-  auto joined = materead(pool, matepool, reads);
+  auto joined = materead(pool, matepool, ReadPool(reads));
   EXPECT_EQ(order(joined), "A");
   EXPECT_EQ(a->sequence.view(), genome);
   EXPECT_EQ(a->reverse.view(), getreverse(genome));
@@ -113,7 +114,7 @@ TEST_F(ReadBridgeTest, SupportThresholdKeepsOrDropsTheLink) {
     index(a);
     index(b);
     spanning(A + "TTTT" + B, 23, c.reads);
-    auto joined = materead({a, b}, matepool, reads);
+    auto joined = materead({a, b}, matepool, ReadPool(reads));
     EXPECT_EQ(order(joined), c.joined ? "A" : "AB") << c.reads << " reads, c_number " << c.cnumber;
     if (!c.joined) {
       EXPECT_EQ(nexts(a), "");
@@ -200,7 +201,7 @@ TEST_F(ReadBridgeTest, OverlappingEndsJoinOnTheirOverlap) {
   index(b);
   spanning(genome, 20, 6);
   Capture log;
-  auto joined = materead({a, b}, matepool, reads);
+  auto joined = materead({a, b}, matepool, ReadPool(reads));
   EXPECT_EQ(order(joined), "A");
   EXPECT_EQ(a->sequence.view(), genome);
   EXPECT_EQ(log.text(), "insert  3\n");  // 9 - 6: the 8-letter test failed
@@ -225,7 +226,7 @@ TEST_F(ReadBridgeTest, ContigThatGrewAtItsStartIsPlacedAfresh) {
   ASSERT_TRUE(a->extendpre(a, true, 1));
   ASSERT_EQ(a->sequence.view(), P);
   spanning(genome, 29, 3);
-  auto joined = materead({a, b}, matepool, reads);
+  auto joined = materead({a, b}, matepool, ReadPool(reads));
   EXPECT_EQ(order(joined), "A");
   EXPECT_EQ(a->sequence.view(), genome);
 }
@@ -238,13 +239,38 @@ TEST_F(ReadBridgeTest, ReadAcrossACircularContigLinksItToItself) {
   for (std::size_t at = 27; at < 32; ++at) addread(circle, at, 30, at % 2 == 0);
   std::vector<scontig*> pool{c};
   readgapstore store(pool);
-  collectreadgaps(pool, matepool, reads, store);
+  collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
   EXPECT_EQ(nexts(c), "C+");
   EXPECT_EQ(pres(c), "C+");
   EXPECT_EQ(shown(store.side(0, true)[0]), "9: 9: 9: 9: 9:");  // the ends abut
-  auto joined = materead(pool, matepool, reads);
+  auto joined = materead(pool, matepool, ReadPool(reads));
   EXPECT_EQ(order(joined), "C");
   EXPECT_EQ(c->sequence.view(), C);
+}
+
+// The cases are tried without reading the read's letters. k_mer 5, a read
+// of 20 letters (16 positions), first k-mer at slot 4 of C1 (16 slots), last
+// at slot 2 of C2 (16 slots): end to start gives the gap 2 (three letters of
+// overlap to test), start to start the gap 9. When the overlap test fails,
+// the read is abandoned and the later case records nothing either.
+TEST_F(ReadBridgeTest, FailedOverlapTestAbandonsTheRead) {
+  setk(5);
+  for (bool agree : {true, false}) {
+    names.clear();
+    scontig* c1 = make("C", "ACGTACGTACGTACGTAGGC");
+    scontig* c2 = make("D", agree ? "GGCTTTTCCCCAAAAGGGT" + std::string("A") : "TTTTTTTCCCCAAAAGGGTA");
+    reads = {std::string(20, 'A')};
+    matepool = {(*c1->nodelist)[4], (*c2->nodelist)[2]};
+    std::vector<scontig*> pool{c1, c2};
+    readgapstore store(pool);
+    collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
+    EXPECT_EQ(nexts(c1), agree ? "D+" : "") << agree;
+    EXPECT_EQ(pres(c1), agree ? "D-" : "") << agree;
+    if (agree) {
+      EXPECT_EQ(shown(store.side(0, true)[0]), "2:");
+      EXPECT_EQ(shown(store.side(0, false)[0]), "9:TTTT");  // A's reverse complement
+    }
+  }
 }
 
 TEST_F(ReadBridgeTest, ReadsOffThePoolAndMismatchedListsAndLinksDropped) {
@@ -258,13 +284,13 @@ TEST_F(ReadBridgeTest, ReadsOffThePoolAndMismatchedListsAndLinksDropped) {
   reads.push_back(std::string(30, 'A'));
   matepool.push_back((*a->nodelist)[25]);
   matepool.push_back((*gone->nodelist)[3]);
-  auto joined = materead({a, b}, matepool, reads);
+  auto joined = materead({a, b}, matepool, ReadPool(reads));
   EXPECT_EQ(order(joined), "AB");
   EXPECT_EQ(nexts(a), "");
   EXPECT_EQ(pres(b), "");
 
   matepool.push_back((*a->nodelist)[0]);  // odd count
-  EXPECT_THROW(materead({a, b}, matepool, reads), Error);
+  EXPECT_THROW(materead({a, b}, matepool, ReadPool(reads)), Error);
   EXPECT_EQ(order(materead({a, b}, {}, {})), "AB");
 }
 

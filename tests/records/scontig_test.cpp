@@ -84,6 +84,16 @@ TEST_F(ScontigTest, ColourSpaceReverseIsAPlainReversal) {
 TEST_F(ScontigTest, BadInputsGiveClearErrors) {
   EXPECT_THROW(contigs.make(std::make_shared<slotlist>(), "ACGT"), Error);
   EXPECT_THROW(contigs.make(nullptr, "ACGT"), Error);
+  // Slot weights whose sum would pass the 64-bit range, or a negative one.
+  for (const auto& weights : {std::vector<std::int64_t>{INT64_MAX, 1}, {5, -1}}) {
+    auto list = std::make_shared<slotlist>();
+    for (std::int64_t w : weights) {
+      nodeslot* s = slots.make();
+      s->weight = w;
+      list->push_back(s);
+    }
+    EXPECT_THROW(contigs.make(list, "AAA\r"), Error);
+  }
   try {
     getreverse("ACXG");
     FAIL();

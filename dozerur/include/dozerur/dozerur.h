@@ -21,6 +21,9 @@ struct failure : std::runtime_error {
 // colour space only reverses.
 enum class complementmode { base, colour };
 
+// The largest k_mer the operations accept; a larger one is refused.
+inline constexpr std::int64_t largestk = 256;
+
 // The seed block length; no value means k_mer / (p_mer + 1).
 using optint = std::optional<std::int64_t>;
 

@@ -1,0 +1,254 @@
+// Bad input as a user meets it: each row runs a whole job through the real
+// start-up, command line, configuration file, readers and exchange with the
+// companion library (or a bench program), on a small malformed fixture from
+// tests/data/malformed, and checks what the user is told and the status.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/startup.h"
+#include "control/usage.h"
+#include "graph/initialcontigs.h"
+#include "graphtesting.h"
+#include "input/inputdriver.h"
+
+namespace lumoro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readall;
+using testing::readfile;
+using testing::writefile;
+
+// The run signature of "-k 21 -i1 reads.fa" with every other default.
+const std::string signature = "-21-1-0.3-0.0133333333333-reads.fa-None-1000000000000000-0";
+std::string exchange(int n) { return "systemfilec" + std::to_string(n) + signature; }
+
+std::string fixture(const std::string& name) {
+  return readfile(fs::path(LUMORO_TEST_DATA) / "malformed" / name);
+}
+
+struct Outcome {
+  int status = -1;
+  std::string console, errors;
+  std::int64_t reads = -1;  // reads the pipeline received, -1 when it was not reached
+};
+
+class Malformed : public testing::GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    cwd_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(cwd_);
+    GraphTest::TearDown();
+  }
+
+  // A whole job whose default pipeline reads the libraries and makes the
+  // initial contigs, as a run begins.
+  Outcome job(const std::vector<std::string>& args) {
+    Outcome o;
+    std::FILE* errors = std::tmpfile();
+    std::FILE* console = std::tmpfile();
+    out().detachlog();
+    out().setconsole(console);
+    out().seterrors(errors);
+    DriverTable drivers;
+    drivers[4] = [&](const Value& infile1, const Value& infile2) {
+      const ReadPool pool = inputreadlist(infile1, infile2);
+      o.reads = static_cast<std::int64_t>(pool.size());
+      arena<nodeslot> slots;
+      arena<scontig> contigs;
+      preprocessingcontigpc(pool, slots, contigs);
+    };
+    RunHooks hooks;
+    hooks.clock = [] { return 1700000000.25; };
+    hooks.random = [] { return 0.5; };
+    hooks.errors = errors;
+    o.status = lumoromain(args, drivers, hooks);
+    o.console = readall(console);
+    o.errors = readall(errors);
+    out().seterrors(stderr);
+    out().setconsole(console_);
+    std::fclose(console);
+    std::fclose(errors);
+    return o;
+  }
+
+  // A program built beside lumoro, run in the scratch directory.
+  Outcome program(const std::string& name, const std::vector<std::string>& args) {
+    const fs::path binary = fs::path(LUMORO_BINARY).parent_path() / "bench" / name;
+    const fs::path errpath = dir_ / "program.err";
+    Outcome o;
+    pid_t pid = fork();
+    if (pid == 0) {
+      int e = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int n = open("/dev/null", O_WRONLY);
+      if (e < 0 || n < 0) _exit(127);
+      dup2(n, 1);
+      dup2(e, 2);
+      std::vector<std::string> words{binary.string()};
+      words.insert(words.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (auto& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    o.errors = readfile(errpath);
+    fs::remove(errpath);
+    return o;
+  }
+
+  fs::path cwd_;
+};
+
+TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
+  const std::string usage = shortusagetext();
+  const std::string longitem(1000000, 'x');
+  // Files of the earlier run whose weights file `c3` is bad.
+  auto earlierrun = [](const std::string& c3) {
+    return std::vector<std::pair<std::string, std::string>>{
+        {exchange(1), ""},
+        {exchange(2), fixture("exchange.c2")},
+        {exchange(3), c3},
+        {exchange(4), fixture("exchange.c4")},
+        {exchange(5), fixture("exchange.c5")},
+        {exchange(6), ""},
+        {"reads.fa", fixture("reads.fa")}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // name, content
+    std::vector<std::string> args;  // a job's words, or a bench program and its words
+    int status;
+    std::string console;  // the whole console, or empty for a run that started
+    std::string errors;   // all of standard error
+    std::int64_t reads = -1;
+  } cases[] = {
+      // Reading that stops before the data ends is told; what was read stays.
+      {"blank line between records",
+       {{"blank-line.fa", fixture("blank-line.fa")}},
+       {"-k", "21", "-i1", "blank-line.fa"},
+       0, "",
+       "lumoro: warning: blank-line.fa: reading stopped at line 13, a blank line; the rest of the "
+       "file was not read.\n",
+       6},
+      {"header of one character",
+       {{"one-char-header.fq", fixture("one-char-header.fq")}},
+       {"-k", "21", "-i1", "one-char-header.fq"},
+       0, "",
+       "lumoro: warning: one-char-header.fq: reading stopped at line 13, a header of one "
+       "character, \"@\"; the rest of the file was not read.\n",
+       3},
+      {"mate files of different lengths",
+       {{"pair_1.fa", fixture("pair_1.fa")}, {"pair_2.fa", fixture("pair_2.fa")}},
+       {"-k", "21", "-i1", "pair_1.fa", "-i2", "pair_2.fa"},
+       0, "",
+       "lumoro: warning: pair_2.fa ended at line 6, before pair_1.fa; the 2 records left in "
+       "pair_1.fa were not read.\n",
+       6},
+      // Raw bytes of the input are escaped in every message.
+      {"CR LF configuration file",
+       {{"crlf.cfg", fixture("crlf.cfg")}, {"blank-line.fa", fixture("blank-line.fa")}},
+       {"config", "crlf.cfg"},
+       1, "Option -k: \"31\\r\" is not an integer of at least 1.\n" + usage, ""},
+      {"CR inside a colour line",
+       {{"cr-colour.csfa", fixture("cr-colour.csfa")}},
+       {"-k", "21", "-i1", "cr-colour.csfa"},
+       1, "",
+       "lumoro: error: cr-colour.csfa: kept colour-space read 2 holds byte 0x0d, which is not a "
+       "colour (0, 1, 2 or 3)\n"},
+      {"NUL inside a colour header",
+       {{"nul_1.csfa", fixture("nul-header_1.csfa")}, {"nul_2.csfa", fixture("nul-header_2.csfa")}},
+       {"-k", "21", "-i1", "nul_1.csfa", "-i2", "nul_2.csfa"},
+       1, "",
+       "lumoro: error: nul_1.csfa: the header at line 6 does not begin with three \"_\"-separated "
+       "numbers: \">1_\\x00_2_F3\"\n"},
+      {"malformed line of a megabyte",
+       earlierrun(longitem + ","),
+       {"-k", "21", "-i1", "reads.fa"},
+       1, "",
+       "lumoro: error: malformed exchange file " + exchange(3) + ", line 1: item 1 (\"" +
+           std::string(200, 'x') + "\"... (1000000 bytes)) is not an integer\n",
+       2},
+      // Weights are counts whose sums cannot overflow; the wrong file is named.
+      {"negative weight",
+       earlierrun(fixture("weights-negative.c3")),
+       {"-k", "21", "-i1", "reads.fa"},
+       1, "",
+       "lumoro: error: malformed exchange file " + exchange(3) +
+           ", line 2: item 3 is a negative node weight, -2\n",
+       2},
+      {"weights past the 64-bit range",
+       earlierrun(fixture("weights-overflow.c3")),
+       {"-k", "21", "-i1", "reads.fa"},
+       1, "",
+       "lumoro: error: malformed exchange file " + exchange(3) +
+           ", line 2: item 2 brings the node weights to more than 9007199254740992\n",
+       2},
+      {"empty weights file",
+       earlierrun(fixture("weights-empty.c3")),
+       {"-k", "21", "-i1", "reads.fa"},
+       1, "",
+       "lumoro: error: malformed exchange file " + exchange(3) + ", line 1: it holds no node "
+       "weight, yet " + exchange(2) + " holds 1 contig\n",
+       2},
+      // Unbounded inputs are refused before they are read or allocated.
+      {"configuration file without line ends",
+       {{"reads.fa", fixture("reads.fa")}},
+       {"config", "/dev/zero", "-i1", "reads.fa"},
+       1, "Configuration file /dev/zero, line 1: longer than 65536 bytes.\n" + usage, ""},
+      {"configuration line over 64 KiB",
+       {{"long.cfg", "-k=21\n-o=" + std::string(70000, 'o') + "\n"}},
+       {"config", "long.cfg"},
+       1, "Configuration file long.cfg, line 2: longer than 65536 bytes.\n" + usage, ""},
+      {"k-mer longer than the library takes",
+       {{"reads.fa", fixture("reads.fa")}},
+       {"-k", "100000000", "-i1", "reads.fa"},
+       1, "Option -k: \"100000000\" is more than 256, the longest k-mer the assembler takes.\n" +
+              usage,
+       ""},
+      // Bench programs end a failure with its message, never "terminate called".
+      {"bench program with a bad argument", {}, {"@readinput", "a.fq", "b.fq", "x"}, 1, "",
+       "readinput: error: K must be a whole number of at least 1, not \"x\"\n"},
+      {"bench program meeting a library error", {},
+       {"@dozerur-run", "1000", "1", "None", "0.3", "0.01", "f1", "f2", "f3", "f4", "f5"}, 1, "",
+       "dozerur-run: k_mer must be an integer from 1 to 256, not 1000\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    for (const auto& [name, content] : c.files) writefile(name, content);
+    const bool bench = !c.args.empty() && c.args[0][0] == '@';
+    const std::vector<std::string> words(c.args.begin() + (bench ? 1 : 0), c.args.end());
+    const Outcome o = bench ? program(c.args[0].substr(1), words) : job(words);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.errors, c.errors);
+    if (!bench) {
+      if (c.console.empty())
+        EXPECT_EQ(o.console.rfind("start:\n", 0), 0u) << o.console;
+      else
+        EXPECT_EQ(o.console, c.console);
+      EXPECT_EQ(o.reads, c.reads);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumoro
