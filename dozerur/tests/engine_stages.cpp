@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "counting.h"
 #include "coverage.h"
 #include "nodegraph.h"
+#include "nodes.h"
 #include "placement.h"
 #include "tips.h"
 #include "walking.h"
@@ -149,6 +151,63 @@ TEST(EngineCoveragePeak, PeakAfterTheErrorValley) {
     for (auto [count, n] : c.hist) counts.insert(counts.end(), n, count);
     std::shuffle(counts.begin(), counts.end(), std::mt19937(1));
     EXPECT_EQ(coveragepeak(counts, c.rule), c.peak) << c.what;
+  }
+}
+
+// ---- node making ----------------------------------------------------------
+
+TEST(EngineNodes, GroupsOfAnySizeAreSplitIntoNodes) {
+  // Two sequences one letter apart, seen often, and 100,000 k-mers each
+  // three light errors away from one of them: with p 3, one kp group far
+  // beyond any size a profile could once be afforded for. It splits at that
+  // letter into two nodes, and every k-mer maps to its own sequence's node.
+  const int k = 40;
+  nodegraph<2> g(k, strandrule{});
+  std::mt19937 rng(3);
+  const std::string a = randomtext(rng, k);
+  std::string b = a;
+  b[5] = a[5] == 'G' ? 'T' : 'G';
+  std::vector<std::pair<std::string, char>> texts{{a, 'a'}, {b, 'b'}};
+  std::set<std::string> seen{a, b};
+  while (texts.size() < 100002) {
+    const bool froma = texts.size() % 2;
+    std::string t = froma ? a : b;
+    std::set<std::size_t> at;
+    while (at.size() < 3) at.insert(6 + rng() % (k - 6));
+    for (std::size_t j : at) t[j] = "ACGT"[(std::string("ACGT").find(t[j]) + 1 + rng() % 3) % 4];
+    if (seen.insert(t).second) texts.push_back({t, froma ? 'a' : 'b'});
+  }
+  for (const auto& [t, from] : texts) {
+    kmer<2> x;
+    ASSERT_TRUE(g.shape_.fromtext(t, x));
+    bool flipped, inserted;
+    const kmer<2> key = g.canonical(x, flipped);
+    // The table holds a count less one.
+    g.solid_.upsert(key, kmershape<2>::hash(key), 0, inserted) = t == a || t == b ? 199999 : 1;
+  }
+  nodeparams np;
+  np.grouping.p = 3;
+  np.grouping.i = 10;
+  buildnodes(g, np);
+  ASSERT_EQ(g.cons_.size(), 2u);
+  std::vector<std::string> cons{g.shape_.text(g.cons_[0]), g.shape_.text(g.cons_[1])};
+  for (auto& c : cons) {
+    kmer<2> x;
+    g.shape_.fromtext(c, x);
+    bool flipped;
+    c = g.shape_.text(g.canonical(x, flipped));
+  }
+  for (const auto& [t, from] : texts) {
+    kmer<2> x;
+    g.shape_.fromtext(t, x);
+    bool flipped;
+    const kmer<2> key = g.canonical(x, flipped);
+    const std::uint32_t v = g.solid_.find(key, kmershape<2>::hash(key));
+    ASSERT_NE(v, kmermap<2>::none);
+    kmer<2> own;
+    g.shape_.fromtext(from == 'a' ? a : b, own);
+    bool f2;
+    ASSERT_EQ(g.shape_.text(g.cons_[v >> 1]), g.shape_.text(g.canonical(own, f2))) << t;
   }
 }
 
