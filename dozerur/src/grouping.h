@@ -129,6 +129,7 @@ class kpgrouper {
     std::uint64_t key;
     std::uint32_t e;  // key number << 1 | strand
   };
+  static_assert(sizeof(item) <= 16, "bucket items are sorted by the million");
   // Entries of a bucket; with no list, every entry up to size in order.
   struct memberlist {
     const std::uint32_t* list;

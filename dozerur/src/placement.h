@@ -67,6 +67,14 @@ class readplacer {
     dist = (x == gr.cons_[v]) ? 0 : gr.shape_.distance(x, gr.cons_[v]);
     return v;
   }
+  // Node at the contig position where anchor a puts read position j, or
+  // nothing when that falls off its contig.
+  std::uint32_t nodeat(const anchor& a, std::int64_t j) const {
+    std::int64_t q = a.pos + a.dir * (j - a.j);
+    std::uint32_t len = gr.cstart_[a.contig + 1] - gr.cstart_[a.contig];
+    if (q < 0 || q >= static_cast<std::int64_t>(len)) return nothing;
+    return gr.path_[gr.cstart_[a.contig] + static_cast<std::uint32_t>(q)] >> 1;
+  }
   // Table slot of a read k-mer's stored strand.
   std::uint64_t storedhash(const kmer<W>& fw, const kmer<W>& rv) const {
     bool f = gr.rule_.bothstrands && rv < fw;
@@ -84,7 +92,17 @@ class readplacer {
     std::vector<std::uint8_t> hasfirst(lag, 0);
     kmerwindow<W> look(gr.shape_, gr.rule_);
     std::size_t got = 0, done = 0;
+    // A read this long is placed straight from the line reader's buffer,
+    // after those waiting, rather than copied.
+    constexpr std::size_t longread = std::size_t(1) << 20;
     eachline(reads, [&](std::string_view read) {
+      if (read.size() > longread) {
+        for (; done < got; ++done) placeread(ring[done % lag]);
+        placeread(read);
+        ++got;
+        ++done;
+        return;
+      }
       if (got - done == lag) {
         placeread(ring[done % lag]);
         ++done;
@@ -166,154 +184,184 @@ class readplacer {
   };
 
   struct placescratch {
-    std::vector<std::uint8_t> ok;     // whether position j starts a k-mer of A, C, G, T
-    std::vector<std::uint32_t> node;  // node of each k-mer, or nothing
-    std::vector<anchor> anchors;
+    std::vector<std::uint64_t> ok;  // bit j: position j starts a k-mer of A, C, G, T
+    // Runs [from, to) of positions not placed yet, since the last anchor.
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
   } scratch_;
   static constexpr std::int64_t hashring = 32;  // table hashes fetched ahead, by position
 
+  // Places one read: weighs the nodes of its placed k-mers and adds the
+  // slots of its two ends. K-mers not placed when met wait, as runs, for the
+  // next anchor, which places them back from where it stands; nothing of
+  // the read is kept per position but one bit.
   void placeread(std::string_view read) {
-    auto& ok = scratch_.ok;
-    auto& node = scratch_.node;
-    auto& anchors = scratch_.anchors;
-    readkmers cur(gr.shape_, gr.rule_), look(gr.shape_, gr.rule_);
-    std::uint64_t hash[hashring];
+    auto& okbits = scratch_.ok;
+    auto& runs = scratch_.runs;
     const int p = p_;
     const int k = gr.k();
+    const std::int64_t nk = static_cast<std::int64_t>(read.size()) - k + 1;
+    if (nk <= 0) {
+      std::uint32_t s = gr.catchall();
+      gr.ends_.push_back(s);
+      gr.ends_.push_back(s);
+      return;
+    }
+    okbits.assign(static_cast<std::size_t>((nk + 63) / 64), 0);
     {
-      std::int64_t nk = static_cast<std::int64_t>(read.size()) - k + 1;
-      if (nk <= 0) {
-        std::uint32_t s = gr.catchall();
-        gr.ends_.push_back(s);
-        gr.ends_.push_back(s);
-        return;
-      }
-      ok.assign(nk, 0);
-      node.assign(nk, nothing);
-      {
-        int run = 0;
-        for (std::size_t x = 0; x < read.size(); ++x) {
-          run = readkmers::code(read[x]) > 3 ? 0 : std::min(run + 1, k);
-          if (run == k) ok[x + 1 - k] = 1;
+      int run = 0;
+      for (std::size_t x = 0; x < read.size(); ++x) {
+        run = readkmers::code(read[x]) > 3 ? 0 : std::min(run + 1, k);
+        if (run == k) {
+          const std::size_t j = x + 1 - static_cast<std::size_t>(k);
+          okbits[j >> 6] |= 1ULL << (j & 63);
         }
       }
-      cur.reset(read);
-      look.reset(read);
-      anchor curanchor;
-      std::int64_t firstj = -1;
-      anchors.clear();
-      std::int64_t fetched = 0;
-      constexpr std::int64_t fetchahead = 12, alongahead = 16;
-      static_assert(fetchahead + 1 < hashring);
-      for (std::int64_t j = 0; j < nk; ++j) {
-        if (!ok[j]) continue;
-        cur.get(j);
-        int dist = 0;
-        if (curanchor.set) {
-          // Nodes are numbered in contig order: what the k-mers a little
-          // further along the anchor will touch can be fetched now.
-          std::int64_t ahead = curanchor.pos + curanchor.dir * (j + alongahead - curanchor.j);
-          if (ahead >= 0 && ahead < static_cast<std::int64_t>(gr.cstart_[curanchor.contig + 1] -
-                                                             gr.cstart_[curanchor.contig])) {
-            std::size_t at = gr.cstart_[curanchor.contig] + static_cast<std::size_t>(ahead);
-            __builtin_prefetch(&gr.cons_[at]);
-            __builtin_prefetch(&gr.path_[at]);
-            __builtin_prefetch(&gr.weight_[at]);
-          }
-          std::uint32_t v = expected(curanchor, j, cur.fw, cur.rv, dist);
-          if (v != nothing && dist == 0) {
-            node[j] = v;
-            continue;
-          }
+    }
+    auto ok = [&](std::int64_t j) { return (okbits[static_cast<std::size_t>(j) >> 6] >> (j & 63)) & 1; };
+    readkmers cur(gr.shape_, gr.rule_), look(gr.shape_, gr.rule_), back(gr.shape_, gr.rule_);
+    cur.reset(read);
+    look.reset(read);
+    back.reset(read);
+    std::uint64_t hash[hashring];
+    std::int64_t placed = 0;
+    std::uint32_t firstnode = nothing, lastnode = nothing;
+    auto place = [&](std::int64_t j, std::uint32_t v) {
+      ++gr.weight_[v];
+      ++placed;
+      if (j == 0) firstnode = v;
+      if (j == nk - 1) lastnode = v;
+    };
+    // Read ends not placed themselves take their node from the first anchor
+    // (for the first end) or the last one (for the last end) that reaches
+    // them on its contig.
+    std::uint32_t firstreach = nothing, lastreach = nothing;
+    auto noteanchor = [&](const anchor& a) {
+      std::uint32_t v = nodeat(a, 0);
+      if (firstreach == nothing) firstreach = v;
+      v = nodeat(a, nk - 1);
+      if (v != nothing) lastreach = v;
+    };
+    // Places the waiting k-mers within p of where anchor a puts them.
+    auto placeback = [&](const anchor& a, std::int64_t skip) {
+      for (std::size_t r = runs.size(); r-- > 0;) {
+        for (std::int64_t j = runs[r].second; j-- > runs[r].first;) {
+          if (j == skip || !ok(j)) continue;
+          back.get(j);
+          int dist = 0;
+          std::uint32_t e = expected(a, j, back.fw, back.rv, dist);
+          if (e != nothing && dist <= p) place(j, e);
         }
-        // A k-mer off its anchor is mostly the first of a run of them (an
-        // error spoils k k-mers): fetch the table cells of those ahead.
-        while (fetched < nk && fetched <= j + fetchahead) {
-          if (ok[fetched]) {
-            look.get(fetched);
-            hash[fetched % hashring] = storedhash(look.fw, look.rv);
-            gr.solid_.prefetch(hash[fetched % hashring]);
-          }
-          ++fetched;
+      }
+      runs.clear();
+    };
+    runs.clear();
+    std::int64_t runfrom = -1;  // first position of the open run, or -1
+    auto wait = [&](std::int64_t j) {
+      if (runfrom < 0) runfrom = j;
+    };
+    auto closerun = [&](std::int64_t j) {
+      if (runfrom >= 0) runs.push_back({runfrom, j});
+      runfrom = -1;
+    };
+    anchor curanchor;
+    bool anyanchor = false;
+    std::int64_t fetched = 0;
+    constexpr std::int64_t fetchahead = 12, alongahead = 16;
+    static_assert(fetchahead + 1 < hashring);
+    for (std::int64_t j = 0; j < nk; ++j) {
+      if (!ok(j)) {
+        wait(j);
+        continue;
+      }
+      cur.get(j);
+      int dist = 0;
+      if (curanchor.set) {
+        // Nodes are numbered in contig order: what the k-mers a little
+        // further along the anchor will touch can be fetched now.
+        std::int64_t ahead = curanchor.pos + curanchor.dir * (j + alongahead - curanchor.j);
+        if (ahead >= 0 && ahead < static_cast<std::int64_t>(gr.cstart_[curanchor.contig + 1] -
+                                                           gr.cstart_[curanchor.contig])) {
+          std::size_t at = gr.cstart_[curanchor.contig] + static_cast<std::size_t>(ahead);
+          __builtin_prefetch(&gr.cons_[at]);
+          __builtin_prefetch(&gr.path_[at]);
+          __builtin_prefetch(&gr.weight_[at]);
         }
-        int dir;
-        std::uint32_t v = lookup(cur.fw, cur.rv, hash[j % hashring], dir);
-        if (v != nothing) {
-          node[j] = v;
-          if (gr.ncontig_[v] != nothing) {
-            curanchor.set = true;
-            curanchor.contig = gr.ncontig_[v];
-            curanchor.pos = gr.npos_[v];
-            curanchor.j = j;
-            curanchor.dir = dir;
-            anchors.push_back(curanchor);
-            if (firstj < 0) firstj = j;
-          }
+        std::uint32_t v = expected(curanchor, j, cur.fw, cur.rv, dist);
+        if (v != nothing && dist == 0) {
+          closerun(j);
+          place(j, v);
           continue;
         }
-        if (curanchor.set) {
-          std::uint32_t e = expected(curanchor, j, cur.fw, cur.rv, dist);
-          if (e != nothing && dist <= p) node[j] = e;
+      }
+      // A k-mer off its anchor is mostly the first of a run of them (an
+      // error spoils k k-mers): fetch the table cells of those ahead.
+      while (fetched < nk && fetched <= j + fetchahead) {
+        if (ok(fetched)) {
+          look.get(fetched);
+          hash[fetched % hashring] = storedhash(look.fw, look.rv);
+          gr.solid_.prefetch(hash[fetched % hashring]);
+        }
+        ++fetched;
+      }
+      int dir;
+      std::uint32_t v = lookup(cur.fw, cur.rv, hash[j % hashring], dir);
+      if (v != nothing) {
+        closerun(j);
+        place(j, v);
+        if (gr.ncontig_[v] != nothing) {
+          curanchor.set = true;
+          curanchor.contig = gr.ncontig_[v];
+          curanchor.pos = gr.npos_[v];
+          curanchor.j = j;
+          curanchor.dir = dir;
+          anyanchor = true;
+          noteanchor(curanchor);
+          placeback(curanchor, -1);
+        }
+        continue;
+      }
+      if (curanchor.set) {
+        std::uint32_t e = expected(curanchor, j, cur.fw, cur.rv, dist);
+        if (e != nothing && dist <= p) {
+          closerun(j);
+          place(j, e);
+          continue;
         }
       }
-      // No k-mer of the read is a repeated one on a contig: look for one
-      // within a single substitution, and place the read from there.
-      if (firstj < 0 && p > 0) {
-        anchor a;
-        std::int64_t at = rescue(cur, ok, nk, a);
-        if (at >= 0) {
-          anchors.push_back(a);
-          if (node[at] == nothing)
-            node[at] = gr.path_[gr.cstart_[a.contig] + static_cast<std::uint32_t>(a.pos)] >> 1;
-          for (std::int64_t j = at + 1; j < nk; ++j) {
-            if (!ok[j] || node[j] != nothing) continue;
-            cur.get(j);
-            int dist = 0;
-            std::uint32_t e = expected(a, j, cur.fw, cur.rv, dist);
-            if (e != nothing && dist <= p) node[j] = e;
-          }
-        }
-      }
-      // K-mers still unplaced, before the first anchor or where the anchor
-      // before them has run off its contig: extrapolate back from the
-      // nearest anchor after them. Anchors stand in ascending read position.
-      for (std::int64_t j = nk - 1, x = static_cast<std::int64_t>(anchors.size()); j >= 0; --j) {
-        while (x > 0 && anchors[x - 1].j > j) --x;
-        if (x == static_cast<std::int64_t>(anchors.size())) continue;
-        if (!ok[j] || node[j] != nothing) continue;
-        cur.get(j);
-        int dist = 0;
-        std::uint32_t e = expected(anchors[x], j, cur.fw, cur.rv, dist);
-        if (e != nothing && dist <= p) node[j] = e;
-      }
-      for (std::int64_t j = 0; j < nk; ++j) {
-        if (node[j] != nothing)
-          ++gr.weight_[node[j]];
-        else
-          ++gr.unplaced_;
-      }
-      // A read end's slot comes from positions alone where its own k-mer
-      // has no node, so its letters matter only when it has them all.
-      const kmer<W> none{};
-      if (ok[0]) cur.get(0);
-      gr.ends_.push_back(endslot(node[0], anchors, true, 0, ok[0] ? cur.fw : none, ok[0] ? cur.rv : none));
-      if (ok[nk - 1]) cur.get(nk - 1);
-      gr.ends_.push_back(endslot(node[nk - 1], anchors, false, nk - 1, ok[nk - 1] ? cur.fw : none,
-                              ok[nk - 1] ? cur.rv : none));
+      wait(j);
     }
+    closerun(nk);
+    // No k-mer of the read is a repeated one on a contig: look for one
+    // within a single substitution, and place the read from there, on both
+    // sides of it.
+    if (!anyanchor && p > 0) {
+      anchor a;
+      std::int64_t at = rescue(cur, ok, nk, a);
+      if (at >= 0) {
+        noteanchor(a);
+        bool waiting = false;
+        for (const auto& r : runs) waiting = waiting || (r.first <= at && at < r.second);
+        if (waiting) place(at, gr.path_[gr.cstart_[a.contig] + static_cast<std::uint32_t>(a.pos)] >> 1);
+        placeback(a, at);
+      }
+    }
+    runs.clear();
+    gr.unplaced_ += static_cast<std::uint64_t>(nk - placed);
+    gr.ends_.push_back(endslot(firstnode != nothing ? firstnode : firstreach));
+    gr.ends_.push_back(endslot(lastnode != nothing ? lastnode : lastreach));
   }
   // An anchor for a read none of whose k-mers is a repeated one on a
   // contig: the first k-mer (trying the read's ends first, then every
   // quarter k-mer length) one substitution away from such a k-mer.
-  std::int64_t rescue(readkmers& rk, const std::vector<std::uint8_t>& ok, std::int64_t nk,
-                      anchor& a) const {
+  template <class okfn>
+  std::int64_t rescue(readkmers& rk, const okfn& ok, std::int64_t nk, anchor& a) const {
     std::vector<std::int64_t> tries{0};
     if (nk > 1) tries.push_back(nk - 1);
     const std::int64_t stride = rescuestride_;
     for (std::int64_t j = stride; j < nk - 1; j += stride) tries.push_back(j);
     const int k = gr.k();
     for (std::int64_t j : tries) {
-      if (!ok[j]) continue;
+      if (!ok(j)) continue;
       rk.get(j);
       for (int i = 0; i < k; ++i) {
         std::uint64_t was = gr.shape_.at(rk.fw, i);
@@ -337,15 +385,9 @@ class readplacer {
     return -1;
   }
 
-  // Slot of a read end: its own node, or else where the nearest anchor of
-  // the read that reaches it on its contig puts it.
-  std::uint32_t endslot(std::uint32_t v, const std::vector<anchor>& anchors, bool fromstart,
-                        std::int64_t j, const kmer<W>& fw, const kmer<W>& rv) {
-    for (std::size_t x = 0; v == nothing && x < anchors.size(); ++x) {
-      const anchor& a = anchors[fromstart ? x : anchors.size() - 1 - x];
-      int dist;
-      v = expected(a, j, fw, rv, dist);
-    }
+  // Slot of a read end from its node: the slot on its contig, or one of no
+  // contig for that node, or the catch-all slot when it has none.
+  std::uint32_t endslot(std::uint32_t v) {
     if (v == nothing) return gr.catchall();
     std::uint32_t s = gr.slotof(v);
     return s != nothing ? s : gr.offslotfor(v);
