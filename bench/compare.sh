@@ -98,10 +98,13 @@ for tool in $tools; do
   esac
 done
 
-# The figures of one file: NGA50 mis err/100kb GF%, or dashes.
+# The figures of one file: NGA50 mis err/100kb GF%, or dashes. Records are
+# renamed first: the evaluation keys them by the first word of the header,
+# which is not unique in every tool's files.
 figures() {
   [ -n "$1" ] && [ -s "$1" ] || { echo "- - - -"; return; }
-  "$asmeval" "$ref" "$1" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] } }
+  awk '{ sub(/\r$/, "") } /^>/ { print ">seq" ++n; next } { print }' "$1" > "$1.named.fa"
+  "$asmeval" "$ref" "$1.named.fa" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] } }
     END { printf "%s %s %s %s\n", (f["NGA50"] == "" ? "-" : f["NGA50"]), (f["misassemblies"] == "" ? "-" : f["misassemblies"]),
                   (f["err_per_100kb"] == "" ? "-" : f["err_per_100kb"]), (f["genome_frac"] == "" ? "-" : f["genome_frac"]) }'
 }

@@ -115,13 +115,8 @@ class kpgrouper {
       // Each level takes at least one position: the scratch of every depth
       // exists before the first level runs, so none of it ever moves.
       scratch_.resize(static_cast<std::size_t>(prm_.k) + 2);
-      std::vector<std::uint32_t> all;
-      all.reserve(both ? 2 * n : n);
-      for (std::uint32_t x = 0; x < n; ++x) {
-        all.push_back(x << 1);
-        if (both) all.push_back((x << 1) | 1);
-      }
-      refine(all, {{0, prm_.k}}, 0);
+      // Every key, on both strands unless strand-specific, without a list.
+      refine(memberlist{nullptr, both ? 2 * n : n, both}, {{0, prm_.k}}, 0);
     }
     return layout();
   }
@@ -133,6 +128,16 @@ class kpgrouper {
   struct item {
     std::uint64_t key;
     std::uint32_t e;  // key number << 1 | strand
+  };
+  static_assert(sizeof(item) <= 16, "bucket items are sorted by the million");
+  // Entries of a bucket; with no list, every entry up to size in order.
+  struct memberlist {
+    const std::uint32_t* list;
+    std::size_t size;
+    bool both;  // without a list: both strands of every key
+    std::uint32_t operator[](std::size_t q) const {
+      return list ? list[q] : static_cast<std::uint32_t>(both ? q : q << 1);
+    }
   };
 
   const std::vector<kmer<W>>& keys_;
@@ -200,12 +205,12 @@ class kpgrouper {
 
   // Members agree letter for letter outside rest; finds every pair among them
   // within p over rest.
-  void refine(const std::vector<std::uint32_t>& members, const std::vector<span>& rest,
+  void refine(const memberlist& members, const std::vector<span>& rest,
               std::size_t depth) {
     int left = 0;
     for (const span& s : rest) left += s.to - s.from;
     if (left <= prm_.p) {
-      for (std::size_t q = 1; q < members.size(); ++q)
+      for (std::size_t q = 1; q < members.size; ++q)
         if ((members[q] >> 1) != (members[0] >> 1)) join(members[0], members[q]);
       return;
     }
@@ -230,7 +235,9 @@ class kpgrouper {
       }
       std::vector<item>& items = scratch_[depth];
       items.clear();
-      for (std::uint32_t e : members) items.push_back({blockkey(e, block), e});
+      items.reserve(members.size);
+      for (std::size_t q = 0; q < members.size; ++q)
+        items.push_back({blockkey(members[q], block), members[q]});
       std::sort(items.begin(), items.end(), [](const item& x, const item& y) {
         return x.key != y.key ? x.key < y.key : x.e < y.e;
       });
@@ -248,7 +255,7 @@ class kpgrouper {
         for (const item* q = first; q < last; ++q) sub.push_back(q->e);
         // The deeper level reuses the scratch of its own depth only, so
         // items of this level stay valid.
-        refine(sub, others, depth + 1);
+        refine(memberlist{sub.data(), sub.size(), false}, others, depth + 1);
       }
     }
   }

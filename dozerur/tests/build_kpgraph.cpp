@@ -8,6 +8,7 @@
 #include <fstream>
 #include <numeric>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -294,6 +295,56 @@ TEST_F(BuildDozerur, HugeBucketJoinsItsOnlyClosePairAtItsTwoEnds) {
   EXPECT_EQ(r.order[1], static_cast<std::int64_t>(ks.size()) - 1);
   auto t = runtrans(40, 1);
   EXPECT_EQ(partition(t), closure(ks, 1, false));
+}
+
+TEST_F(BuildDozerur, LowComplexityTablesGroupExactlyAndLineUp) {
+  // Poly-A with a few substitutions and short tandem repeats: large, dense
+  // nodes whose seed buckets are full. Whatever order the members come in,
+  // the nodes are the exact closure, the first member is taken as written,
+  // and the members line up, in their flagged orientations, by steps
+  // within p_mer.
+  std::mt19937 rng(12);
+  for (int p : {1, 2}) {
+    std::vector<std::string> ks;
+    std::set<std::string> seen;
+    while (ks.size() < 1500) {
+      std::string s(24, 'A');
+      if (rng() % 2) {
+        const std::string unit = rng() % 2 ? "ACG" : "AT";
+        for (std::size_t j = 0; j < s.size(); ++j) s[j] = unit[(j + rng() % 2) % unit.size()];
+      }
+      for (int c = 1 + static_cast<int>(rng() % 4); c > 0; --c) s[rng() % s.size()] = "ACGT"[rng() % 4];
+      if (rng() % 3 == 0) s = revcomp(s);
+      if (seen.count(s) || seen.count(revcomp(s))) continue;
+      seen.insert(s);
+      ks.push_back(s);
+    }
+    kmers(ks);
+    auto r = run(24, p);
+    ASSERT_EQ(r.order.size(), ks.size());
+    EXPECT_EQ(partition(r), closure(ks, p, true)) << "p " << p;
+    for (std::size_t j = 0; j + 1 < r.bounds.size(); ++j) {
+      EXPECT_NE(r.flags[r.bounds[j]], 0);
+      std::vector<std::string> texts;
+      for (auto q = r.bounds[j]; q < r.bounds[j + 1]; ++q)
+        texts.push_back(r.flags[q] ? ks[r.order[q]] : revcomp(ks[r.order[q]]));
+      std::vector<char> reached(texts.size(), 0);
+      std::vector<std::size_t> todo{0};
+      reached[0] = 1;
+      std::size_t count = 1;
+      while (!todo.empty()) {
+        const std::size_t a = todo.back();
+        todo.pop_back();
+        for (std::size_t b = 0; b < texts.size(); ++b)
+          if (!reached[b] && hamming(texts[a], texts[b]) <= p) {
+            reached[b] = 1;
+            ++count;
+            todo.push_back(b);
+          }
+      }
+      EXPECT_EQ(count, texts.size()) << "node " << j << " does not line up, p " << p;
+    }
+  }
 }
 
 TEST_F(BuildDozerur, StrandSpecificGroupingKeepsStrandsApart) {

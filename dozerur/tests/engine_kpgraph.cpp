@@ -1,6 +1,9 @@
 // Kp clustering and node splitting on hand-made k-mer sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,44 @@ TEST(EngineNodeSplitter, PiecesComeRemainingPartFirstDepthFirst) {
   // Split-off members come in reverse order.
   EXPECT_EQ(out[2].members[0].tag, 3u);
   EXPECT_EQ(out[2].members[1].tag, 2u);
+}
+
+TEST(EngineNodeSplitter, GroupsOfAnySizeAreSplit) {
+  // Two well-supported sequences one letter apart, buried in 100,000
+  // members that each carry one light error: the group splits at that letter
+  // into the two sequences, each keeping its own errors.
+  const int k = 40;
+  kmershape<2> shape(k);
+  std::mt19937 rng(3);
+  std::string a(k, 'A');
+  for (char& c : a) c = "ACGT"[rng() % 4];
+  std::string b = a;
+  b[5] = a[5] == 'G' ? 'T' : 'G';
+  std::vector<nodesplitter<2>::member> m;
+  auto add = [&](const std::string& t, std::uint64_t w) {
+    kmer<2> x;
+    ASSERT_TRUE(shape.fromtext(t, x));
+    m.push_back({x, w, static_cast<std::uint32_t>(m.size())});
+  };
+  add(a, 200000);
+  add(b, 200000);
+  for (int n = 0; n < 100000; ++n) {
+    std::string t = n % 2 ? a : b;
+    std::size_t at = 6 + rng() % (k - 6);
+    t[at] = "ACGT"[(std::string("ACGT").find(t[at]) + 1 + rng() % 3) % 4];
+    add(t, 1);
+  }
+  nodesplitter<2> sp(shape, splitrule{0.3, 0.04 / 3, 30, 30});
+  std::vector<nodesplitter<2>::piece> out;
+  sp.split(m, out);
+  ASSERT_EQ(out.size(), 2u);
+  std::vector<std::string> cons{shape.text(out[0].consensus), shape.text(out[1].consensus)};
+  std::sort(cons.begin(), cons.end());
+  std::vector<std::string> want{a, b};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(cons, want);
+  EXPECT_EQ(out[0].members.size() + out[1].members.size(), m.size());
+  EXPECT_EQ(out[0].weight + out[1].weight, 400000u + 100000u);
 }
 
 }  // namespace

@@ -49,24 +49,26 @@ std::vector<std::string> records(const fs::path& p) {
   return seqs;
 }
 
-// Every number with a fraction that could be a clock reading, as "T".
-std::string masktimes(const std::string& text) {
+// The console with every number as "#": the lines and their order, which
+// the phases fix, apart from the figures, which the assembly steps decide.
+std::string shape(const std::string& text) {
   std::string r;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t j = i;
-    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-    if (j - i >= 9 && j < text.size() && text[j] == '.') {
-      ++j;
-      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-      r += 'T';
-    } else if (j > i) {
-      r.append(text, i, j - i);
+    const bool afterblank = i == 0 || text[i - 1] == ' ' || text[i - 1] == '\n';
+    if (afterblank && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      while (i < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        ++i;
+      r += '#';
     } else {
-      r += text[j++];
+      r += text[i++];
     }
-    i = j;
   }
   return r;
+}
+
+std::string fixture(const std::string& name) {
+  return readfile(fs::path(LUMORO_TEST_DATA) / "pipelines" / name);
 }
 
 class Assembly : public ::testing::Test {
@@ -167,10 +169,7 @@ TEST_F(Assembly, PairedRunWritesContigsAndScaffoldsOfTheGenomeAndReusesItsFirstS
   const std::string contigs = readfile(dir_ / "out_contig.fasta");
   const std::string scaffolds = readfile(dir_ / "out_scaffold.fasta");
   // The console tells the phases; the progress log is gone.
-  for (const char* line : {"start:\n", "Finish the first step.\n", "Estimate insertsizes.\n",
-                           "Iteratively relink graph with shorter k-mer.\n", "Contig set:\n",
-                           "Run a scaffolding\nScaffold set:\n", "end:"})
-    EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+  EXPECT_EQ(shape(first.out), fixture("paired-run-console.txt")) << first.out;
   int exchange = 0;
   for (const auto& e : fs::directory_iterator(dir_)) {
     std::string name = e.path().filename().string();
@@ -195,8 +194,7 @@ TEST_F(Assembly, SingleEndRunWritesOnlyContigs) {
   EXPECT_FALSE(fs::exists(dir_ / "single_scaffold.fasta"));
   std::size_t letters = 0;
   for (const auto& s : records(dir_ / "single_contig.fasta")) EXPECT_TRUE(ongenome(s, letters));
-  EXPECT_EQ(r.out.find("Estimate insertsizes."), std::string::npos);
-  EXPECT_EQ(masktimes(r.out).substr(0, 7), "start:\n");
+  EXPECT_EQ(shape(r.out), fixture("single-run-console.txt")) << r.out;
 }
 
 TEST_F(Assembly, EveryReadDroppedStopsBeforeAnyExchangeFile) {
