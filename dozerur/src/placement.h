@@ -161,13 +161,19 @@ class readplacer {
     }
     static std::uint64_t code(char c) { return lettercodes[static_cast<unsigned char>(c)]; }
     // Positions j and, when rolling, the one before must be whole k-mers.
-    void get(std::int64_t j) {
-      if (j == at) return;
+    // The step to the next position, by far the most common, stays inline.
+    __attribute__((always_inline)) void get(std::int64_t j) {
       if (j == at + 1) {
         const std::uint64_t c = code(text[static_cast<std::size_t>(j + shape.k - 1)]);
         shape.pushback(fw, c);
         shape.pushfront(rv, rule.partner(c));
-      } else if (j == at - 1) {
+        at = j;
+      } else if (j != at) {
+        jump(j);
+      }
+    }
+    void jump(std::int64_t j) {
+      if (j == at - 1) {
         const std::uint64_t c = code(text[static_cast<std::size_t>(j)]);
         shape.pushfront(fw, c);
         shape.pushback(rv, rule.partner(c));
@@ -225,7 +231,7 @@ class readplacer {
     std::uint64_t hash[hashring];
     std::int64_t placed = 0;
     std::uint32_t firstnode = nothing, lastnode = nothing;
-    auto place = [&](std::int64_t j, std::uint32_t v) {
+    auto place = [&](std::int64_t j, std::uint32_t v) __attribute__((always_inline)) {
       ++gr.weight_[v];
       ++placed;
       if (j == 0) firstnode = v;
