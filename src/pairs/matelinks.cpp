@@ -23,16 +23,57 @@ void checkpairshape(const nodepool_t& nodepool, const ReadPool& readpool, const 
                 std::to_string(readpool.size()) + " reads");
 }
 
+void droplinks(scontig* c) {
+  std::vector<scontig*>().swap(c->pre);
+  flaglist().swap(c->predirection);
+  std::vector<scontig*>().swap(c->next);
+  flaglist().swap(c->nextdirection);
+  c->nextdistance = Value(ValueList{});
+  c->predistance = Value(ValueList{});
+}
+
 void resetlinks(std::vector<scontig*>& contigpool) {
   for (scontig* c : contigpool) {
     c->fresh = true;
-    std::vector<scontig*>().swap(c->pre);
-    flaglist().swap(c->predirection);
-    std::vector<scontig*>().swap(c->next);
-    flaglist().swap(c->nextdirection);
-    c->nextdistance = Value(ValueList{});
-    c->predistance = Value(ValueList{});
+    droplinks(c);
   }
+}
+
+namespace {
+
+readplace placeread(const nodeslot* a, const nodeslot* b,
+                    const std::unordered_set<const scontig*>& pool, std::int64_t length,
+                    std::int64_t k) {
+  scontig* c = a->contig;
+  if (!c || !pool.count(c) || b->contig != c || !a->index || !b->index) return {};
+  const std::int64_t first = *a->index, last = *b->index;
+  if (std::abs(last - first) != length - k) return {};
+  return {c, first, last};
+}
+
+}  // namespace
+
+pairplace placepair(const nodepool_t& nodepool, const ReadPool& readpool, std::size_t i,
+                    const std::unordered_set<const scontig*>& pool, std::int64_t k) {
+  const std::size_t m = i / 4;
+  pairplace p;
+  p.read1 = placeread(nodepool[i], nodepool[i + 1], pool,
+                      static_cast<std::int64_t>(readpool[2 * m].size()), k);
+  if (p.read1.contig)
+    p.read2 = placeread(nodepool[i + 2], nodepool[i + 3], pool,
+                        static_cast<std::int64_t>(readpool[2 * m + 1].size()), k);
+  return p;
+}
+
+matelink linkbetween(const scontig* c1, std::int64_t p1, bool forward1, const scontig* c3,
+                     std::int64_t p3, bool forward3, std::int64_t k) {
+  // Letters from each read's position to its contig's end side.
+  const std::int64_t tail1 = static_cast<std::int64_t>(c1->sequence.size()) + 1 - k - p1;
+  const std::int64_t tail3 = static_cast<std::int64_t>(c3->sequence.size()) + 1 - k - p3;
+  if (forward1 && forward3) return {tail1 + p3, true, false, true};
+  if (forward1) return {tail1 + tail3 - 1, true, true, false};
+  if (!forward3) return {p1 + tail3, false, true, true};
+  return {p1 + p3 + 1, false, false, false};
 }
 
 namespace {
@@ -99,33 +140,6 @@ Value estimatevalue(const Value& insertsize, std::int64_t offset) {
   return Value(insertsize.asreal() + static_cast<double>(offset));
 }
 
-}  // namespace detail
-
-namespace {
-
-// Keeps the links of one side for which `keep(i)` holds, in their order,
-// with the distance entry that `keep` left at index i: one compaction pass,
-// where removing entries one by one would shift the side once per removal.
-template <class Keep>
-void filterside(std::vector<scontig*>& side, flaglist& flags, Value& distances, Keep keep) {
-  auto& d = distances.aslist();
-  if (flags.size() != side.size() || d.size() != side.size())
-    throw Error("link side of " + std::to_string(side.size()) + " links with " +
-                std::to_string(flags.size()) + " flags and " + std::to_string(d.size()) +
-                " distance entries");
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < side.size(); ++i) {
-    if (!keep(i)) continue;
-    side[kept] = side[i];
-    flags[kept] = flags[i];
-    if (kept != i) d[kept] = std::move(d[i]);
-    ++kept;
-  }
-  side.resize(kept);
-  flags.resize(kept);
-  d.resize(kept);
-}
-
 Value& distancelist(Value& v, const scontig* c) {
   if (!v.islist())
     throw Error("contig of length " + std::to_string(c->sequence.size()) +
@@ -133,7 +147,7 @@ Value& distancelist(Value& v, const scontig* c) {
   return v;
 }
 
-}  // namespace
+}  // namespace detail
 
 std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
                                     const ReadPool& readpool, const Value& insertsize) {
@@ -144,49 +158,23 @@ std::vector<scontig*>& linkmatepair(std::vector<scontig*>& contigpool, const nod
   detail::linkbook book;
 
   for (std::size_t i = 0; i + 3 < nodepool.size(); i += 4) {
-    const std::size_t m = i / 4;
     const std::int64_t k = params().k_mer;
-    const nodeslot* e1 = nodepool[i];
-    const nodeslot* e2 = nodepool[i + 1];
-    scontig* c1 = e1->contig;
-    if (!c1 || !contigset.count(c1) || e2->contig != c1 || !e1->index || !e2->index) continue;
-    const std::int64_t cp1 = *e1->index, cp2 = *e2->index;
-    const std::int64_t len1 = static_cast<std::int64_t>(readpool[2 * m].size());
-    if (std::abs(cp2 - cp1) != len1 - k) continue;
-    const std::int64_t temp12 = cp2 - cp1;
-
-    const nodeslot* e3 = nodepool[i + 2];
-    const nodeslot* e4 = nodepool[i + 3];
-    scontig* c3 = e3->contig;
-    if (!c3 || !contigset.count(c3) || e4->contig != c3 || !e3->index || !e4->index) continue;
-    const std::int64_t cp3 = *e3->index, cp4 = *e4->index;
-    const std::int64_t len2 = static_cast<std::int64_t>(readpool[2 * m + 1].size());
-    if (std::abs(cp4 - cp3) != len2 - k) continue;
-    const std::int64_t temp34 = cp4 - cp3;
-
-    const std::int64_t cl1 = static_cast<std::int64_t>(c1->sequence.size()) + 1 - k - cp1;
-    const std::int64_t cl4 = static_cast<std::int64_t>(c3->sequence.size()) + 1 - k - cp4;
-    const bool same = c1 == c3;
-    std::int64_t span;
-    bool c1next, c3next, flag;
-    if (temp12 > 0 && temp34 > 0) {  // forward / forward: end of c1, start of c3
-      if (same && !(cp1 > cp3)) continue;
-      span = cl1 + cp4;
-      c1next = true, c3next = false, flag = true;
-    } else if (temp12 > 0) {  // forward / reverse: the two ends
-      if (same) continue;
-      span = cl1 + cl4 - 1;
-      c1next = true, c3next = true, flag = false;
-    } else if (temp34 <= 0) {  // reverse / reverse: start of c1, end of c3
-      if (same && !(cp3 > cp1)) continue;
-      span = cp1 + cl4;
-      c1next = false, c3next = true, flag = true;
-    } else {  // reverse / forward: the two starts
-      if (same) continue;
-      span = cp1 + cp4 + 1;
-      c1next = false, c3next = false, flag = false;
+    const detail::pairplace p = detail::placepair(nodepool, readpool, i, contigset, k);
+    if (!p.placed()) continue;
+    const detail::readplace& r1 = p.read1;
+    const detail::readplace& r2 = p.read2;
+    // Measured between the reads' outer ends: read 1's first k-mer, read 2's
+    // last.
+    const detail::matelink link = detail::linkbetween(r1.contig, r1.first, r1.forward(), r2.contig,
+                                                      r2.last, r2.forward(), k);
+    if (r1.contig == r2.contig) {
+      // Within one contig only reads that face the same way link it (end to
+      // start), and only when read 1 lies beyond read 2 in that direction.
+      if (!link.flag) continue;
+      if (link.c1next ? !(r1.first > r2.first) : !(r2.first > r1.first)) continue;
     }
-    book.add(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span - k));
+    book.add(r1.contig, link.c1next, r2.contig, link.c3next, link.flag,
+             detail::estimatevalue(insertsize, 1 - link.span - k));
   }
   return contigpool;
 }
@@ -201,23 +189,17 @@ std::vector<scontig*>& setinsertlink(std::vector<scontig*>& contigpool, const Va
   if (!insertstd.isnumber()) throw Error("scaffold link distances: the insert-size deviation is not a number");
   const double condition = -insertstd.asreal();
   for (scontig* c : contigpool) {
-    for (const bool next : {false, true}) {
-      auto& side = next ? c->next : c->pre;
-      auto& flags = next ? c->nextdirection : c->predirection;
-      if (side.empty()) continue;  // no links: no distance list needed
-      Value& distances = distancelist(next ? c->nextdistance : c->predistance, c);
-      auto& d = distances.aslist();
-      filterside(side, flags, distances, [&](std::size_t i) {
-        if (!d[i].islist()) throw Error("scaffold link without its gap estimates");
-        auto& estimates = d[i].aslist();
-        const Value m = medium(estimates);
-        const double support = static_cast<double>(estimates.size());
-        if (support < detail::supportbound("s_number", params().s_number) || !(m.asreal() > condition))
-          return false;
-        d[i] = detail::linkdistance(c, side[i], flags[i], next, m);
-        return true;
-      });
-    }
+    detail::keeplinks(c, [&](const linkside<scontig>& s, std::size_t i) {
+      auto& d = s.distances();
+      if (!d[i].islist()) throw Error("scaffold link without its gap estimates");
+      auto& estimates = d[i].aslist();
+      const Value m = medium(estimates);
+      const double support = static_cast<double>(estimates.size());
+      if (support < detail::supportbound("s_number", params().s_number) || !(m.asreal() > condition))
+        return false;
+      d[i] = detail::linkdistance(c, s.neighbour(i), s.flag(i), s.atnext, m);
+      return true;
+    });
   }
   return contigpool;
 }
@@ -225,33 +207,27 @@ std::vector<scontig*>& setinsertlink(std::vector<scontig*>& contigpool, const Va
 std::vector<scontig*>& setinsertlink_s(std::vector<scontig*>& contigpool, const Value& adjust) {
   if (!adjust.isnumber()) throw Error("adjusted link distances: the adjustment is not a number");
   for (scontig* c : contigpool) {
-    for (const bool next : {false, true}) {
-      auto& side = next ? c->next : c->pre;
-      auto& flags = next ? c->nextdirection : c->predirection;
-      if (side.empty()) continue;  // no links: no distance list needed
-      Value& distances = distancelist(next ? c->nextdistance : c->predistance, c);
-      auto& d = distances.aslist();
-      filterside(side, flags, distances, [&](std::size_t i) {
-        const double bound = static_cast<double>(params().c_number);
-        Value& e = d[i];
-        if (e.islist()) {
-          if (static_cast<double>(e.aslist().size()) < bound) return false;
-          const Value m = medium(e.aslist());
-          Value dist = (m.isint() && adjust.isint())
-                           ? Value(static_cast<long long>(m.asint() - adjust.asint()))
-                           : Value(m.asreal() - adjust.asreal());
-          if (!(dist.asreal() > 0)) return false;
-          e = std::move(dist);
-          return true;
-        }
-        if (e.isnumber()) {
-          if (!(e.asreal() >= bound)) return false;
-          e = Value(1);
-          return true;
-        }
-        throw Error("adjusted link distances: a distance entry is neither a list nor a number");
-      });
-    }
+    detail::keeplinks(c, [&](const linkside<scontig>& s, std::size_t i) {
+      auto& d = s.distances();
+      const double bound = static_cast<double>(params().c_number);
+      Value& e = d[i];
+      if (e.islist()) {
+        if (static_cast<double>(e.aslist().size()) < bound) return false;
+        const Value m = medium(e.aslist());
+        Value dist = (m.isint() && adjust.isint())
+                         ? Value(static_cast<long long>(m.asint() - adjust.asint()))
+                         : Value(m.asreal() - adjust.asreal());
+        if (!(dist.asreal() > 0)) return false;
+        e = std::move(dist);
+        return true;
+      }
+      if (e.isnumber()) {
+        if (!(e.asreal() >= bound)) return false;
+        e = Value(1);
+        return true;
+      }
+      throw Error("adjusted link distances: a distance entry is neither a list nor a number");
+    });
   }
   return contigpool;
 }

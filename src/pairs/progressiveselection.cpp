@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "control/errors.h"
 #include "control/output.h"
@@ -44,13 +43,6 @@ void trace(const std::vector<scontig*>& contigpool) {
   stacontig(contigpool);
 }
 
-ValueList& entries(Value& v, const scontig* c) {
-  if (!v.islist())
-    throw Error("contig of length " + std::to_string(c->sequence.size()) +
-                " has no distance list for its links");
-  return v.aslist();
-}
-
 void addlink(std::vector<scontig*>& side, flaglist& flags, Value& distances, scontig* n, bool f,
              const Value& d) {
   side.push_back(n);
@@ -59,10 +51,12 @@ void addlink(std::vector<scontig*>& side, flaglist& flags, Value& distances, sco
 }
 
 // Removes entry i of one side from its three lists.
-void eraseat(std::vector<scontig*>& side, flaglist& flags, Value& distances, std::size_t i) {
+void eraseentry(const linkside<scontig>& s, std::size_t i) {
+  auto& side = s.contigs();
+  auto& flags = s.flags();
   side.erase(side.begin() + static_cast<std::ptrdiff_t>(i));
   flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(i));
-  auto& d = distances.aslist();
+  auto& d = s.distances();
   if (i < d.size()) d.erase(d.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
@@ -82,42 +76,25 @@ std::vector<scontig*>& prograsivelink(std::vector<scontig*>& contigpool, const V
   for (std::size_t j = 0; j < contigpool.size(); ++j) {
     scontig* c = contigpool[j];
     c->id = static_cast<std::int64_t>(j);
-    for (const bool next : {false, true}) {
-      auto& side = next ? c->next : c->pre;
-      auto& flags = next ? c->nextdirection : c->predirection;
-      Value& distances = next ? c->nextdistance : c->predistance;
-      if (side.empty()) continue;  // no links: no distance list needed
-      auto& d = entries(distances, c);
-      if (flags.size() != side.size() || d.size() != side.size())
-        throw Error("link side of " + std::to_string(side.size()) + " links with " +
-                    std::to_string(flags.size()) + " flags and " + std::to_string(d.size()) +
-                    " distance entries");
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i < side.size(); ++i) {
-        if (!d[i].islist()) throw Error("scaffold link without its gap estimates");
-        auto& estimates = d[i].aslist();
-        const std::int64_t s = static_cast<std::int64_t>(estimates.size());
-        const Value m = medium(estimates);
-        if (static_cast<double>(s) < detail::supportbound("s_number", params().s_number) ||
-            !(m.asreal() > drop))
-          continue;
-        Value dist = detail::linkdistance(c, side[i], flags[i], next, m);
-        // Here everything short of k_mer + 1 is clamped, a real median just
-        // above k_mer included (the greedy distances keep that one).
-        const std::int64_t k = params().k_mer;
-        if (dist.asreal() > static_cast<double>(k) && dist.asreal() < static_cast<double>(k + 1))
-          dist = Value(static_cast<long long>(k + 1));
-        d[i] = Value(ValueList{Value(static_cast<long long>(s)), std::move(dist)});
-        side[kept] = side[i];
-        flags[kept] = flags[i];
-        if (kept != i) d[kept] = std::move(d[i]);
-        ++kept;
-      }
-      side.resize(kept);
-      flags.resize(kept);
-      d.resize(kept);
-      total += static_cast<std::int64_t>(kept);
-    }
+    detail::keeplinks(c, [&](const linkside<scontig>& s, std::size_t i) {
+      auto& d = s.distances();
+      if (!d[i].islist()) throw Error("scaffold link without its gap estimates");
+      auto& estimates = d[i].aslist();
+      const std::int64_t n = static_cast<std::int64_t>(estimates.size());
+      const Value m = medium(estimates);
+      if (static_cast<double>(n) < detail::supportbound("s_number", params().s_number) ||
+          !(m.asreal() > drop))
+        return false;
+      Value dist = detail::linkdistance(c, s.neighbour(i), s.flag(i), s.atnext, m);
+      // Here everything short of k_mer + 1 is clamped, a real median just
+      // above k_mer included (the greedy distances keep that one).
+      const std::int64_t k = params().k_mer;
+      if (dist.asreal() > static_cast<double>(k) && dist.asreal() < static_cast<double>(k + 1))
+        dist = Value(static_cast<long long>(k + 1));
+      d[i] = Value(ValueList{Value(static_cast<long long>(n)), std::move(dist)});
+      return true;
+    });
+    total += static_cast<std::int64_t>(c->pre.size() + c->next.size());
   }
   trace(contigpool);
   out().print("total link:", total);
@@ -145,14 +122,7 @@ std::vector<scontig*>& prograsivelink(std::vector<scontig*>& contigpool, const V
   std::stable_sort(records.begin(), records.end(), before);
   out().print("half link:", static_cast<std::int64_t>(records.size()));
 
-  for (scontig* c : contigpool) {
-    std::vector<scontig*>().swap(c->pre);
-    flaglist().swap(c->predirection);
-    std::vector<scontig*>().swap(c->next);
-    flaglist().swap(c->nextdirection);
-    c->nextdistance = Value(ValueList{});
-    c->predistance = Value(ValueList{});
-  }
+  for (scontig* c : contigpool) detail::droplinks(c);
 
   // Rebuild, best first, wherever both ends are free.
   std::int64_t used = 0;
@@ -183,31 +153,14 @@ std::vector<scontig*>& setprograsivelink(std::vector<scontig*>& contigpool) {
   // Filter and support totals.
   for (scontig* c : contigpool) {
     std::int64_t totalsupport = 0;
-    for (const bool next : {false, true}) {
-      auto& side = next ? c->next : c->pre;
-      auto& flags = next ? c->nextdirection : c->predirection;
-      Value& distances = next ? c->nextdistance : c->predistance;
-      if (side.empty()) continue;  // no links: no distance list needed
-      auto& d = entries(distances, c);
-      if (flags.size() != side.size() || d.size() != side.size())
-        throw Error("link side of " + std::to_string(side.size()) + " links with " +
-                    std::to_string(flags.size()) + " flags and " + std::to_string(d.size()) +
-                    " distance entries");
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i < side.size(); ++i) {
-        if (!d[i].islist()) throw Error("scaffold link without its gap estimates");
-        const auto n = static_cast<std::int64_t>(d[i].aslist().size());
-        if (static_cast<double>(n) < detail::supportbound("s_number", params().s_number)) continue;
-        totalsupport += n;
-        side[kept] = side[i];
-        flags[kept] = flags[i];
-        if (kept != i) d[kept] = std::move(d[i]);
-        ++kept;
-      }
-      side.resize(kept);
-      flags.resize(kept);
-      d.resize(kept);
-    }
+    detail::keeplinks(c, [&](const linkside<scontig>& s, std::size_t i) {
+      auto& d = s.distances();
+      if (!d[i].islist()) throw Error("scaffold link without its gap estimates");
+      const auto n = static_cast<std::int64_t>(d[i].aslist().size());
+      if (static_cast<double>(n) < detail::supportbound("s_number", params().s_number)) return false;
+      totalsupport += n;
+      return true;
+    });
     c->id = totalsupport;
   }
   std::stable_sort(contigpool.begin(), contigpool.end(),
@@ -221,9 +174,9 @@ std::vector<scontig*>& setprograsivelink(std::vector<scontig*>& contigpool) {
   };
   for (scontig* x : contigpool) {
     for (const bool next : {false, true}) {
-      auto& side = next ? x->next : x->pre;
-      auto& flags = next ? x->nextdirection : x->predirection;
-      Value& distances = next ? x->nextdistance : x->predistance;
+      const linkside<scontig> s = sideof(x, next);
+      const auto& side = s.contigs();
+      const Value& distances = s.distancevalue();
       const std::size_t m = side.size();
       if (m <= 1) continue;
       std::size_t best = 0;
@@ -232,18 +185,15 @@ std::vector<scontig*>& setprograsivelink(std::vector<scontig*>& contigpool) {
       for (std::size_t i = m; i-- > 0;) {
         if (i == best || i >= side.size()) continue;
         scontig* y = side[i];
-        const bool f = flags[i];
+        const bool f = s.flag(i);
         // The reciprocal entry: start side true <-> Y's end side true, end
         // side true <-> Y's start side true, false flags on the same side.
-        const bool ynext = next ? !f : f;
-        auto& yside = ynext ? y->next : y->pre;
-        auto& yflags = ynext ? y->nextdirection : y->predirection;
-        Value& ydistances = ynext ? y->nextdistance : y->predistance;
-        const std::int64_t j = findpair(yside, yflags, x, f);
-        if (j >= 0) eraseat(yside, yflags, ydistances, static_cast<std::size_t>(j));
+        const linkside<scontig> r = reciprocalside(y, next, f);
+        const std::int64_t j = findpair(r.contigs(), r.flags(), x, f);
+        if (j >= 0) eraseentry(r, static_cast<std::size_t>(j));
         // Only a link of X to itself with a false flag (which no mate-pair
         // pass makes) could have shortened this side already.
-        if (i < side.size()) eraseat(side, flags, distances, i);
+        if (i < side.size()) eraseentry(s, i);
       }
     }
   }

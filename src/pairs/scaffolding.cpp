@@ -1,7 +1,6 @@
 #include "pairs/scaffolding.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <unordered_set>
 
@@ -106,42 +105,17 @@ std::vector<scontig*> greedymatepair_s(const std::vector<scontig*>& contigpool,
   detail::resetlinks(pool);
   detail::linkbook book;
   for (std::size_t i = 0; i + 3 < nodepool.size(); i += 4) {
-    const std::size_t m = i / 4;
     const std::int64_t k = params().k_mer;
-    const nodeslot* e1 = nodepool[i];
-    const nodeslot* e2 = nodepool[i + 1];
-    scontig* c1 = e1->contig;
-    if (!c1 || !contigset.count(c1) || e2->contig != c1 || !e1->index || !e2->index) continue;
-    const std::int64_t cp1 = *e1->index, cp2 = *e2->index;
-    if (std::abs(cp2 - cp1) != static_cast<std::int64_t>(readpool[2 * m].size()) - k) continue;
-    const nodeslot* e3 = nodepool[i + 2];
-    const nodeslot* e4 = nodepool[i + 3];
-    scontig* c3 = e3->contig;
-    if (!c3 || !contigset.count(c3) || c3 == c1 || e4->contig != c3 || !e3->index || !e4->index)
-      continue;
-    const std::int64_t cp3 = *e3->index, cp4 = *e4->index;
-    if (std::abs(cp4 - cp3) != static_cast<std::int64_t>(readpool[2 * m + 1].size()) - k) continue;
-    const std::int64_t temp12 = cp2 - cp1, temp34 = cp4 - cp3;
+    const detail::pairplace p = detail::placepair(nodepool, readpool, i, contigset, k);
+    if (!p.placed() || p.read2.contig == p.read1.contig) continue;
+    const detail::readplace& r1 = p.read1;
+    const detail::readplace& r2 = p.read2;
     // Measured between the reads' inner ends: read 1's last k-mer, read 2's
     // first.
-    const std::int64_t cl2 = static_cast<std::int64_t>(c1->sequence.size()) + 1 - k - cp2;
-    const std::int64_t cl3 = static_cast<std::int64_t>(c3->sequence.size()) + 1 - k - cp3;
-    std::int64_t span;
-    bool c1next, c3next, flag;
-    if (temp12 > 0 && temp34 > 0) {
-      span = cl2 + cp3;
-      c1next = true, c3next = false, flag = true;
-    } else if (temp12 > 0) {
-      span = cl2 + cl3 - 1;
-      c1next = true, c3next = true, flag = false;
-    } else if (temp34 <= 0) {
-      span = cp2 + cl3;
-      c1next = false, c3next = true, flag = true;
-    } else {
-      span = cp2 + cp3 + 1;
-      c1next = false, c3next = false, flag = false;
-    }
-    book.add(c1, c1next, c3, c3next, flag, detail::estimatevalue(insertsize, 1 - span));
+    const detail::matelink link = detail::linkbetween(r1.contig, r1.last, r1.forward(), r2.contig,
+                                                      r2.first, r2.forward(), k);
+    book.add(r1.contig, link.c1next, r2.contig, link.c3next, link.flag,
+             detail::estimatevalue(insertsize, 1 - link.span));
   }
 
   const Value adjust = 0;
