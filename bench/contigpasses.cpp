@@ -9,15 +9,13 @@
 // DATASET_DIR holds LIB_1.fq and LIB_2.fq. The read files are linked into
 // WORKDIR, so that the exchange files (written beside the first read file)
 // and the contig file stay there; a second run reuses the exchange files.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "benchmeasure.h"
 #include "contigs/contigsets.h"
 #include "contigs/nodepositions.h"
 #include "control/output.h"
@@ -27,38 +25,9 @@
 #include "pairs/readbridge.h"
 
 using namespace lumoro;
+using namespace benchmeasure;
 
 namespace {
-
-long statuskb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string k = std::string(key) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(k, 0) == 0) return std::strtol(line.c_str() + k.size(), nullptr, 10);
-  return -1;
-}
-
-void resetpeak() {
-  std::ofstream f("/proc/self/clear_refs");
-  f << "5";
-}
-
-std::int64_t n50(const std::vector<scontig*>& pool) {
-  std::vector<std::int64_t> l;
-  std::int64_t total = 0;
-  for (auto* c : pool) {
-    l.push_back(static_cast<std::int64_t>(c->sequence.size()));
-    total += l.back();
-  }
-  std::sort(l.begin(), l.end());
-  std::int64_t run = 0;
-  for (auto x : l) {
-    run += x;
-    if (run > total / 2) return x;
-  }
-  return 0;
-}
 
 struct Timer {
   std::chrono::steady_clock::time_point t0;
@@ -69,7 +38,7 @@ struct Timer {
     t0 = std::chrono::steady_clock::now();
   }
   void report(const char* step, const std::vector<scontig*>& pool) const {
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = seconds(t0);
     std::fprintf(stderr, "%-22s %8.2f s  peak +%6ld MB  %7zu contigs  N50 %lld\n", step, s,
                  (statuskb("VmHWM") - rss0) / 1024, pool.size(), static_cast<long long>(n50(pool)));
   }
@@ -119,7 +88,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "%zu reads, %zu initial contigs (N50 %lld), %lld node slots, idealnumber %s: %.1f s\n",
                readpool.size(), set.contigpool.size(), static_cast<long long>(n50(set.contigpool)),
                static_cast<long long>(nodes), totext(p.idealnumber).c_str(),
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+               seconds(t0));
   std::fprintf(stderr, "resident before the passes: %ld MB\n", statuskb("VmRSS") / 1024);
 
   std::vector<scontig*> pool;

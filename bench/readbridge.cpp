@@ -7,15 +7,16 @@
 // per read at every genome size.
 //
 //   readbridge [genome letters (default 5000000)] [coverage (default 50)]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "benchmeasure.h"
 #include "control/output.h"
 #include "control/parameters.h"
 #include "pairs/joining.h"
@@ -25,45 +26,7 @@
 #include "records/scontig.h"
 
 using namespace lumoro;
-
-namespace {
-
-long statuskb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string k = std::string(key) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(k, 0) == 0) return std::strtol(line.c_str() + k.size(), nullptr, 10);
-  return -1;
-}
-
-// Starts a new peak: the kernel resets VmHWM to the current RSS.
-void resetpeak() {
-  std::ofstream f("/proc/self/clear_refs");
-  f << "5";
-}
-
-double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-std::int64_t n50(const std::vector<scontig*>& pool) {
-  std::vector<std::int64_t> l;
-  std::int64_t total = 0;
-  for (auto* c : pool) {
-    l.push_back(static_cast<std::int64_t>(c->sequence.size()));
-    total += l.back();
-  }
-  std::sort(l.begin(), l.end());
-  std::int64_t run = 0;
-  for (auto x : l) {
-    run += x;
-    if (run > total / 2) return x;
-  }
-  return 0;
-}
-
-}  // namespace
+using namespace benchmeasure;
 
 int main(int argc, char** argv) {
   const std::size_t glen = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 5'000'000;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "contigs/passloop.h"
 #include "contigs/poolupkeep.h"
 #include "control/output.h"
 #include "control/parameters.h"
@@ -65,18 +66,10 @@ struct errkey {
 
 template <class Pass>
 std::vector<scontig*> filterframe(const std::vector<scontig*>& contigpool, const char* opening, Pass pass) {
-  std::int64_t i = -1;
   std::vector<scontig*> pool = contigpool;
-  std::size_t ncl = pool.size();
-  out().print(opening, static_cast<long long>(ncl));
-  std::size_t cl = ncl + 1;
-  while (ncl < cl) {
-    ++i;
-    cl = ncl;
-    pool = pass(pool, cl);
-    ncl = pool.size();
-  }
-  out().print("number contig", static_cast<long long>(ncl));
+  out().print(opening, static_cast<long long>(pool.size()));
+  const std::int64_t i = repeatwhilefalling(pool, pass);
+  out().print("number contig", static_cast<long long>(pool.size()));
   out().print("round", static_cast<long long>(i));
   return pool;
 }
@@ -181,16 +174,8 @@ std::vector<scontig*> olderrstep(const std::vector<scontig*>& pool, std::size_t 
 
 template <class Pass>
 std::vector<scontig*> oldframe(const std::vector<scontig*>& contigpool, const char* word, Pass pass) {
-  std::int64_t i = -1;
   std::vector<scontig*> pool = contigpool;
-  std::size_t ncl = pool.size();
-  std::size_t cl = ncl + 1;
-  while (ncl < cl) {
-    ++i;
-    cl = ncl;
-    pool = pass(pool, cl, ncl);
-    ncl = pool.size();
-  }
+  const std::int64_t i = repeatwhilefalling(pool, pass);
   out().print(word, static_cast<long long>(i));
   return pool;
 }
@@ -199,8 +184,8 @@ std::vector<scontig*> oldframe(const std::vector<scontig*>& contigpool, const ch
 
 std::vector<scontig*> fourceremovetips(const std::vector<scontig*>& contigpool, double fraction) {
   return filterframe(contigpool, "remove tips: number contig",
-                     [fraction](const std::vector<scontig*>& pool, std::size_t cl) {
-                       return tippass(pool, cl, fraction);
+                     [fraction](const std::vector<scontig*>& pool) {
+                       return tippass(pool, pool.size(), fraction);
                      });
 }
 
@@ -208,46 +193,39 @@ std::vector<scontig*> fourceremoveerroneousconnections(const std::vector<scontig
                                                        double fraction1, double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
   return filterframe(contigpool, "remove erroneous connections: number contig",
-                     [=](const std::vector<scontig*>& pool, std::size_t cl) {
-                       return errpass(pool, cl, fraction1, fraction2, kmm);
+                     [=](const std::vector<scontig*>& pool) {
+                       return errpass(pool, pool.size(), fraction1, fraction2, kmm);
                      });
 }
 
 poolpair fourceremove(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, double fraction1,
                       double fraction2) {
-  std::int64_t i = -1;
   std::vector<scontig*> pool = contigpool;
-  std::size_t ncl = pool.size();
-  std::size_t cl = ncl + 1;
-  while (ncl < cl) {
-    ++i;
-    cl = ncl;
-    pool = fourceremovetips(pool, fraction1);
-    pool = fourceremoveerroneousconnections(pool, fraction1, fraction2);
-    ncl = pool.size();
-  }
+  const std::int64_t i = repeatwhilefalling(pool, [=](const std::vector<scontig*>& current) {
+    return fourceremoveerroneousconnections(fourceremovetips(current, fraction1), fraction1, fraction2);
+  });
   out().print("round:", static_cast<long long>(i));
   return poolpair{std::move(pool), &nodepool};
 }
 
 std::vector<scontig*> fourceremovetips_o(const std::vector<scontig*>& contigpool, double fraction) {
-  return oldframe(contigpool, "round", [fraction](const std::vector<scontig*>& pool, std::size_t cl, std::size_t) {
-    return oldtipstep(pool, cl, fraction);
+  return oldframe(contigpool, "round", [fraction](const std::vector<scontig*>& pool) {
+    return oldtipstep(pool, pool.size(), fraction);
   });
 }
 
 std::vector<scontig*> fourceremoveerroneousconnections_o(const std::vector<scontig*>& contigpool,
                                                          double fraction1, double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
-  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool, std::size_t cl, std::size_t) {
-    return olderrstep(pool, cl, fraction1, fraction2, kmm);
+  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
+    return olderrstep(pool, pool.size(), fraction1, fraction2, kmm);
   });
 }
 
 std::vector<scontig*> fourceprune(const std::vector<scontig*>& contigpool, double fraction1, double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
-  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool, std::size_t cl, std::size_t) {
-    std::vector<scontig*> afterTips = oldtipstep(pool, cl, fraction1);
+  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
+    std::vector<scontig*> afterTips = oldtipstep(pool, pool.size(), fraction1);
     const std::size_t n = afterTips.size();
     return olderrstep(afterTips, n, fraction1, fraction2, kmm);
   });

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "contigs/nodepositions.h"
+#include "contigs/passloop.h"
 #include "contigs/poolupkeep.h"
 #include "control/output.h"
 #include "control/parameters.h"
@@ -217,17 +218,13 @@ poolpair removebubbles(const std::vector<scontig*>& contigpool, nodepool_t& node
 }
 
 poolpair fourceremovebubbles(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, const Value& fraction) {
-  std::int64_t i = -1;
   std::vector<scontig*> pool = contigpool;
-  std::size_t ncl = pool.size();
-  std::size_t cl = ncl + 1;
-  while (ncl < cl) {
-    ++i;
-    cl = ncl;
+  const std::int64_t i = repeatwhilefalling(pool, [&](const std::vector<scontig*>& current) {
+    const std::size_t cl = current.size();
     Value bound = fraction;
     if (isnonzero(fraction)) {
       std::int64_t total = 0;
-      for (const scontig* c : pool) total += static_cast<std::int64_t>(c->sequence.size());
+      for (const scontig* c : current) total += static_cast<std::int64_t>(c->sequence.size());
       if (cl == 0) {
         bound = Value(0);
       } else if (fraction.isint()) {
@@ -236,10 +233,8 @@ poolpair fourceremovebubbles(const std::vector<scontig*>& contigpool, nodepool_t
         bound = Value(static_cast<double>(total) * fraction.asreal() / static_cast<double>(cl));
       }
     }
-    poolpair r = removebubbles(pool, nodepool, bound);
-    pool = std::move(r.contigpool);
-    ncl = pool.size();
-  }
+    return std::move(removebubbles(current, nodepool, bound).contigpool);
+  });
   out().print("round", static_cast<long long>(i));
   return poolpair{std::move(pool), &nodepool};
 }

@@ -41,6 +41,24 @@ std::int64_t integerparameter(const Value& v, const char* name, const char* who)
   return v.asint();
 }
 
+contigsetopening opencontigsets(const std::vector<scontig*>& contigpool, const char* who,
+                                double homogeneousdefault) {
+  Parameters& p = params();
+  contigsetopening o;
+  o.mmer = integerparameter(p.m_mer, "m_mer", who);
+  o.imer = integerparameter(p.i_mer, "i_mer", who);
+  if (!p.homogeneousparameter.isnumber() || !p.idealnumber.isnumber())
+    throw Error(std::string(who) + " need homogeneousparameter and idealnumber as numbers");
+
+  if (p.homogeneousparameter.asreal() == -1.0) p.homogeneousparameter = Value(homogeneousdefault);
+  out().print("homogeneous parameter:", p.homogeneousparameter);
+  out().print("rlparameter", p.rlparameter);
+  out().print("rwparameter", p.rwparameter);
+  out().print("initial contig set:");
+  stacontig(contigpool);
+  return o;
+}
+
 std::vector<scontig*> isolatedfilter(const std::vector<scontig*>& contigpool, std::int64_t bound) {
   std::vector<scontig*> kept;
   kept.reserve(contigpool.size());
@@ -65,21 +83,11 @@ std::vector<scontig*> finallengthfilter(const std::vector<scontig*>& contigpool,
 
 std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
                                       const std::vector<contig*>& refpool) {
-  Parameters& p = params();
-  const std::int64_t mmer = integerparameter(p.m_mer, "m_mer", "the contig-set passes");
-  const std::int64_t imer = integerparameter(p.i_mer, "i_mer", "the contig-set passes");
-  if (!p.homogeneousparameter.isnumber() || !p.idealnumber.isnumber())
-    throw Error("the contig-set passes need homogeneousparameter and idealnumber as numbers");
+  const auto [mmer, imer] = opencontigsets(contigpool, "the contig-set passes", 1.0);
+  const Parameters& p = params();
   auto mapped = [&](const std::vector<scontig*>& pool) {
     if (p.reference.truth()) mapref(pool, refpool);
   };
-
-  if (p.homogeneousparameter.asreal() == -1.0) p.homogeneousparameter = Value(1.0);
-  out().print("homogeneous parameter:", p.homogeneousparameter);
-  out().print("rlparameter", p.rlparameter);
-  out().print("rwparameter", p.rwparameter);
-  out().print("initial contig set:");
-  stacontig(contigpool);
 
   out().print("first contig set:contig length constrain =100");
   std::vector<scontig*> pool = isolatedfilter(contigpool, 100);

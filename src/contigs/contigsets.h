@@ -62,6 +62,20 @@ double contigsetweightbound(double idealfactor, double wfactor, const Value& w);
 // holds none.
 std::int64_t integerparameter(const Value& v, const char* name, const char* who);
 
+// The opening both contig-set pipelines share. Checks that m_mer and i_mer
+// hold integers and homogeneousparameter and idealnumber numbers, throwing
+// Error that names `who` before anything is printed; then a
+// homogeneousparameter of -1 becomes `homogeneousdefault` for the rest of
+// the run, and the progress log gets the parameters ("homogeneous
+// parameter:", "rlparameter", "rwparameter") and "initial contig set:" with
+// the pool's statistics. Returns m_mer and i_mer. Cost: one stacontig.
+struct contigsetopening {
+  std::int64_t mmer = 0;
+  std::int64_t imer = 0;
+};
+contigsetopening opencontigsets(const std::vector<scontig*>& contigpool, const char* who,
+                                double homogeneousdefault);
+
 // The final length filter: every contig of the pool marked not fresh, then
 // those at least `bound` letters long kept in their order, so that the next
 // prune cuts every link to a dropped one.

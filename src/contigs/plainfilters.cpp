@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "contigs/passloop.h"
 #include "contigs/poolupkeep.h"
 #include "control/output.h"
 
@@ -14,27 +15,20 @@ double weightof(const contig* c) { return c->weight.asreal(); }
 double lengthof(const scontig* c) { return static_cast<double>(c->sequence.size()); }
 double lengthof(const contig* c) { return static_cast<double>(c->sequence.size()); }
 
-// The frame shared by every plain filter: passes until the count stops
-// falling, then the log word and the number of passes that lowered it.
+// The frame shared by every plain filter: one keep rule per pass, passes
+// until the count stops falling, then the log word and the number of passes
+// that lowered it.
 template <class C, class Keep>
 std::vector<C*> repeatpasses(const std::vector<C*>& contigpool, const char* word, Keep keep) {
-  std::int64_t i = -1;
   std::vector<C*> pool = contigpool;
-  std::size_t ncl = pool.size();
-  std::size_t cl = ncl + 1;
-  bool first = true;
-  while (first || ncl < cl) {
-    first = false;
-    ++i;
-    cl = ncl;
+  const std::int64_t i = repeatwhilefalling(pool, [&keep](const std::vector<C*>& current) {
     std::vector<C*> kept;
-    kept.reserve(pool.size());
-    for (C* c : pool) {
+    kept.reserve(current.size());
+    for (C* c : current) {
       if (keep(c)) kept.push_back(c);
     }
-    pool = prunecontig(kept);
-    ncl = pool.size();
-  }
+    return prunecontig(kept);
+  });
   out().print(word, static_cast<long long>(i));
   return pool;
 }

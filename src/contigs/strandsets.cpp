@@ -4,7 +4,6 @@
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
 #include "contigs/plainfilters.h"
-#include "control/errors.h"
 #include "control/output.h"
 #include "control/parameters.h"
 #include "output/statistics.h"
@@ -12,18 +11,8 @@
 namespace lumoro {
 
 std::vector<scontig*> assemblecontigtrans(const std::vector<scontig*>& contigpool) {
-  Parameters& p = params();
-  const std::int64_t mmer = integerparameter(p.m_mer, "m_mer", "the strand-specific contig sets");
-  const std::int64_t imer = integerparameter(p.i_mer, "i_mer", "the strand-specific contig sets");
-  if (!p.homogeneousparameter.isnumber() || !p.idealnumber.isnumber())
-    throw Error("the strand-specific contig sets need homogeneousparameter and idealnumber as numbers");
-
-  if (p.homogeneousparameter.asreal() == -1.0) p.homogeneousparameter = Value(0.4);
-  out().print("homogeneous parameter:", p.homogeneousparameter);
-  out().print("rlparameter", p.rlparameter);
-  out().print("rwparameter", p.rwparameter);
-  out().print("initial contig set:");
-  stacontig(contigpool);
+  const auto [mmer, imer] = opencontigsets(contigpool, "the strand-specific contig sets", 0.4);
+  const Parameters& p = params();
 
   out().print("first contig set:contig length constrain =100");
   std::vector<scontig*> pool = isolatedfilter(contigpool, 100);

@@ -9,29 +9,7 @@
 namespace lumoro::testing {
 namespace {
 
-class AdaptiveFiltersTest : public PoolTest {
- protected:
-  // A contig outside the pool, fresh, holding each link to it twice: never
-  // cut, never merged, never weak.
-  void links(scontig* t, std::size_t npre, std::size_t nnext) {
-    scontig* x = make("X", std::string(60, 'G'));
-    x->fresh = true;
-    for (std::size_t i = 0; i < npre; ++i) {
-      t->pre.push_back(x);
-      t->predirection.push_back(true);
-    }
-    for (std::size_t i = 0; i < nnext; ++i) {
-      t->next.push_back(x);
-      t->nextdirection.push_back(false);
-    }
-    for (int i = 0; i < 2; ++i) {
-      x->next.push_back(t);
-      x->nextdirection.push_back(true);
-      x->pre.push_back(t);
-      x->predirection.push_back(false);
-    }
-  }
-};
+class AdaptiveFiltersTest : public PoolTest {};
 
 TEST_F(AdaptiveFiltersTest, FixedBoundsWithZeroFractions) {
   setk(40);
@@ -53,7 +31,7 @@ TEST_F(AdaptiveFiltersTest, FixedBoundsWithZeroFractions) {
     scontig* t = make("T", std::string(c.length, 'A'));
     t->weight = c.weight;
     t->fresh = false;
-    links(t, c.npre, c.nnext);
+    anchoredlinks(t, c.npre, c.nnext, 60);
     Capture cap;
     const std::vector<scontig*> pool{t};
     const auto result = c.tips ? fourceremovetips(pool, 0) : fourceremoveerroneousconnections(pool, 0, 0);

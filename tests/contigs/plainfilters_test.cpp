@@ -9,34 +9,7 @@
 namespace lumoro::testing {
 namespace {
 
-class PlainFiltersTest : public PoolTest {
- protected:
-  // A contig outside the pool that stays fresh and holds every link to it
-  // twice, so it is never cut and never merged: the links of the contig
-  // under test then count exactly as set.
-  scontig* anchor() {
-    scontig* x = make("X", "GGGGGGGGGGGGGGGGGGGG");
-    x->fresh = true;
-    return x;
-  }
-  void links(scontig* t, std::size_t npre, std::size_t nnext) {
-    scontig* x = anchor();
-    for (std::size_t i = 0; i < npre; ++i) {
-      t->pre.push_back(x);
-      t->predirection.push_back(true);
-    }
-    for (std::size_t i = 0; i < nnext; ++i) {
-      t->next.push_back(x);
-      t->nextdirection.push_back(false);
-    }
-    for (int i = 0; i < 2; ++i) {
-      x->next.push_back(t);
-      x->nextdirection.push_back(true);
-      x->pre.push_back(t);
-      x->predirection.push_back(false);
-    }
-  }
-};
+class PlainFiltersTest : public PoolTest {};
 
 using filterfn = std::function<std::vector<scontig*>(const std::vector<scontig*>&)>;
 
@@ -82,7 +55,7 @@ TEST_F(PlainFiltersTest, KeepRulesAtTheirBounds) {
                  " links " + std::to_string(c.npre) + "/" + std::to_string(c.nnext));
     scontig* t = make("T", std::string(c.length, 'A'), c.weight);
     t->fresh = false;
-    links(t, c.npre, c.nnext);
+    anchoredlinks(t, c.npre, c.nnext);
     Capture cap;
     const std::vector<scontig*> pool{t};
     const auto result = filters.at(c.filter)(pool);

@@ -57,6 +57,29 @@ class PoolTest : public ::testing::Test {
     return c;
   }
 
+  // Gives `t` npre links at its start and nnext at its end, all to one new
+  // contig of `anchorletters` G's outside the pool. The anchor stays fresh
+  // and holds each link to `t` twice, so it is never cut, never merged and
+  // never weak: the links of `t` then count exactly as set.
+  void anchoredlinks(scontig* t, std::size_t npre, std::size_t nnext, std::size_t anchorletters = 20) {
+    scontig* x = make("X", std::string(anchorletters, 'G'));
+    x->fresh = true;
+    for (std::size_t i = 0; i < npre; ++i) {
+      t->pre.push_back(x);
+      t->predirection.push_back(true);
+    }
+    for (std::size_t i = 0; i < nnext; ++i) {
+      t->next.push_back(x);
+      t->nextdirection.push_back(false);
+    }
+    for (int i = 0; i < 2; ++i) {
+      x->next.push_back(t);
+      x->nextdirection.push_back(true);
+      x->pre.push_back(t);
+      x->predirection.push_back(false);
+    }
+  }
+
   // "B+ C-": each neighbour's name and its flag.
   std::string side(const std::vector<scontig*>& l, const flaglist& f) {
     std::string s;
