@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   pipelinesteps steps = defaultsteps();
   auto initial = steps.preprocessingcontigpc;
-  steps.preprocessingcontigpc = [initial](const ReadPool& reads, arena<nodeslot>& slots,
+  steps.preprocessingcontigpc = [initial](ReadPool& reads, arena<nodeslot>& slots,
                                           arena<scontig>& contigs) {
     auto t0 = std::chrono::steady_clock::now();
     contigset set = initial(reads, slots, contigs);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -38,13 +39,32 @@ std::string removalhint(const std::vector<std::string>& files) {
   return hint;
 }
 
+// What the reads file was written from, to know the reads again when they
+// are read back from it.
+struct readsprint {
+  std::size_t reads = 0;
+  std::uint64_t hash = 0;
+  bool add(std::string_view read) {
+    ++reads;
+    hash = (hash ^ std::hash<std::string_view>{}(read)) * 0x100000001b3ULL + read.size();
+    return read.find('\n') == std::string_view::npos;
+  }
+};
+
 // Waits for a concurrent run, then either finds every file complete (true:
 // reuse) or writes the reads, calls the library and marks the files
 // complete (false). A run that fails inside its own library step removes
 // the reads file it wrote, so that the next run neither waits for it nor
 // reuses what the library left half done.
+//
+// With `setaside`, the pool's letters are let go once the reads file holds
+// them, while the library runs (the library's own peak is the largest of the
+// run, and the reads would only sit beside it); `print` then tells what the
+// file was written from, for reading them back. A pool whose reads would
+// not come back one per line is kept.
 bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
-             const exchangeclock& clock, const std::function<void()>& library) {
+             const exchangeclock& clock, const std::function<void()>& library,
+             ReadPool* setaside = nullptr, readsprint* print = nullptr) {
   const std::string& reads = files.front();
   const std::string& marker = files.back();
   bool hinted = false;
@@ -58,7 +78,17 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
     // appears now is another run's step, to be waited for.
     if (!file.open(reads, isregularfile(marker))) continue;
     try {
-      file.writeall(readpool);
+      readsprint written;
+      bool lines = true;
+      for (std::string_view r : readpool) {
+        file.add(r);
+        lines = written.add(r) && lines;
+      }
+      file.close();
+      if (setaside && print && lines && !readpool.empty()) {
+        *print = written;
+        *setaside = ReadPool();
+      }
       out().print("start preprocessingcontigc", realtext(clock.now()));
       callcompanion(reads, library);
       out().print("end preprocessingcontigc", realtext(clock.now()));
@@ -72,6 +102,25 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
     out().switchoutput();
     return false;
   }
+}
+
+// The reads set aside by `prepare`, back from the reads file. The file is
+// shared with other runs of the same signature, so what comes back must be
+// what was written: otherwise the run stops rather than go on with other
+// reads.
+void readback(const std::string& path, const readsprint& print, ReadPool& readpool) {
+  readpool.reserve(print.reads);
+  readsprint found;
+  piecereader r(path, '\n');
+  std::string_view line;
+  while (found.reads <= print.reads && r.next(line)) {
+    found.add(line);
+    readpool.push_back(line);
+  }
+  if (found.reads != print.reads || found.hash != print.hash)
+    throw Error("exchange file " + shown(path) +
+                " changed while the companion library ran: it no longer holds the " +
+                std::to_string(print.reads) + " reads this run wrote into it");
 }
 
 // Contig lines of file 2 with their checks: letters of the complement table
@@ -294,18 +343,26 @@ std::vector<std::string> transexchangefiles() {
   return numberedfiles(params().outname, runsignature(), 5);
 }
 
-contigset preprocessingcontigpc(const ReadPool& readpool, arena<nodeslot>& slots,
-                                arena<scontig>& contigs, const contigexchange& with) {
+namespace {
+
+contigset initialcontigsof(const ReadPool& readpool, ReadPool* setaside, arena<nodeslot>& slots,
+                           arena<scontig>& contigs, const contigexchange& with) {
   const auto files = contigexchangefiles();
-  bool fast = prepare(files, readpool, with.clock, [&] {
-    const Parameters& p = params();
-    with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), p.splitparameter.asreal(),
-                 p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3], files[4],
-                 currentmode());
-  });
+  readsprint print;
+  bool fast = prepare(
+      files, readpool, with.clock,
+      [&] {
+        const Parameters& p = params();
+        with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), p.splitparameter.asreal(),
+                     p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3],
+                     files[4], currentmode());
+      },
+      setaside, &print);
   const std::int64_t k = params().k_mer;
-  contigset set = readcontigs(files, fast, readpool.size(), k, k - 1, slots, contigs);
+  const std::size_t reads = print.reads ? print.reads : readpool.size();
+  contigset set = readcontigs(files, fast, reads, k, k - 1, slots, contigs);
   readlinks(files[4], set.contigpool);
+  if (print.reads) readback(files[0], print, *setaside);
   if (fast) {
     out().switchoutput();
     out().print("This type of input had be done, so we could run faster.");
@@ -313,6 +370,18 @@ contigset preprocessingcontigpc(const ReadPool& readpool, arena<nodeslot>& slots
     out().switchoutput();
   }
   return set;
+}
+
+}  // namespace
+
+contigset preprocessingcontigpc(const ReadPool& readpool, arena<nodeslot>& slots,
+                                arena<scontig>& contigs, const contigexchange& with) {
+  return initialcontigsof(readpool, nullptr, slots, contigs, with);
+}
+
+contigset preprocessingcontigpc(ReadPool& readpool, arena<nodeslot>& slots,
+                                arena<scontig>& contigs, const contigexchange& with) {
+  return initialcontigsof(readpool, &readpool, slots, contigs, with);
 }
 
 contigset preprocessingcontigtranspc(const ReadPool& readpool, arena<nodeslot>& slots,

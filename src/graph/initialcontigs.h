@@ -51,8 +51,19 @@ std::vector<std::string> contigexchangefiles();
 std::vector<std::string> transexchangefiles();
 
 // Default pipeline: contigs with (length + 1 - k_mer) slots each and the
-// links of file 5.
+// links of file 5. Cost: one pass over the reads to write file 1, then one
+// pass over each of files 2 to 5.
 contigset preprocessingcontigpc(const ReadPool& readpool, arena<nodeslot>& slots,
+                                arena<scontig>& contigs, const contigexchange& with = {});
+// The same for a pool the caller lets go of for a while: the reads are not
+// held while the library runs, which is the run's largest need of memory,
+// and are read back from file 1 once files 2 to 5 have been read. On return
+// the pool holds the same reads in the same order (its letters in new
+// blocks: views taken before the call are invalid). Costs one more pass
+// over file 1. File 1 no longer holding the reads written into it is an
+// Error naming it; after any Error the pool may be left empty. A pool whose
+// reads hold a line feed, and the reuse path, keep the pool as it is.
+contigset preprocessingcontigpc(ReadPool& readpool, arena<nodeslot>& slots,
                                 arena<scontig>& contigs, const contigexchange& with = {});
 
 // Strand-specific pipeline: contigs with (length - k_mer) slots each and no

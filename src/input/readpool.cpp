@@ -99,6 +99,56 @@ void ReadPool::append(const ReadPool& other) {
   for (std::string_view r : other) push_back(r);
 }
 
+void ReadPool::append(ReadPool&& other) {
+  if (&other == this) {
+    append(static_cast<const ReadPool&>(other));
+    return;
+  }
+  if (empty()) {
+    ReadPool taken(std::move(other));
+    *this = std::move(taken);
+    other.clear();
+    return;
+  }
+  const std::uint64_t base = chunks_.size();
+  starts_.reserve(starts_.size() + other.size());
+  for (Chunk& c : other.chunks_) chunks_.push_back(std::move(c));
+  for (const std::uint64_t s : other.starts_)
+    starts_.push_back((((s >> kChunkShift) + base) << kChunkShift) | (s & kOffsetMask));
+  other.clear();
+}
+
+ReadPool ReadPool::splitoff(std::size_t first) {
+  if (first > size()) {
+    throw Error("read pool: split at item " + std::to_string(first) + " of " +
+                std::to_string(size()));
+  }
+  ReadPool tail;
+  if (first == size()) return tail;
+  tail.starts_.reserve(size() - first);
+  const std::size_t c0 = starts_[first] >> kChunkShift;
+  const std::uint64_t off0 = starts_[first] & kOffsetMask;
+  // The block of item `first` stays when earlier items live in it too; the
+  // items of it that leave are copied.
+  const bool shared = first > 0 && (starts_[first - 1] >> kChunkShift) == c0;
+  std::size_t i = first;
+  if (shared)
+    for (; i < size() && (starts_[i] >> kChunkShift) == c0; ++i) tail.push_back((*this)[i]);
+  const std::size_t moved = shared ? c0 + 1 : c0;
+  const std::size_t base = tail.chunks_.size();
+  for (std::size_t c = moved; c < chunks_.size(); ++c) tail.chunks_.push_back(std::move(chunks_[c]));
+  for (; i < size(); ++i) {
+    const std::uint64_t s = starts_[i];
+    const std::uint64_t c = (s >> kChunkShift) - moved + base;
+    tail.starts_.push_back((c << kChunkShift) | (s & kOffsetMask));
+  }
+  chunks_.resize(moved);
+  if (shared) chunks_[c0].used = off0;
+  starts_.resize(first);
+  starts_.shrink_to_fit();
+  return tail;
+}
+
 void ReadPool::clear() {
   chunks_.clear();
   starts_.clear();

@@ -74,6 +74,15 @@ class ReadPool {
   void pop_back();
   // Appends every item of `other`, in order.
   void append(const ReadPool& other);
+  // Appends every item of `other`, in order, taking its letter blocks over
+  // instead of copying them; `other` is left empty.
+  void append(ReadPool&& other);
+  // Moves items [first, size()) into a new pool, in order, and drops them
+  // from this one; views of the moved items stay valid only for those whose
+  // block moves. Whole letter blocks change owner without a copy: only the
+  // items sharing a block with item first - 1 are copied, so the letters are
+  // never held twice. Throws Error for `first` past the end.
+  ReadPool splitoff(std::size_t first);
   void clear();
   // Room in the index for `reads` items in all.
   void reserve(std::size_t reads) { starts_.reserve(reads); }

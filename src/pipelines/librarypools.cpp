@@ -43,13 +43,39 @@ void addfragments(librarypools& pools, const contigpool_t& contigpool, const nod
   pools.fragmentreadlist.push_back(std::move(set.fragmentread));
 }
 
-// Whether the estimation turned the reads of one parity (0: first reads, 1:
-// second reads) of the library that starts at read `first`. A read equal to
-// its own reverse complement reads the same turned or not.
-bool turnedany(const ReadPool& asread, const ReadPool& own, std::size_t first, std::size_t parity) {
-  for (std::size_t r = parity; r < own.size(); r += 2)
-    if (own[r] != asread[first + r]) return true;
-  return false;
+void checkstretch(const ReadPool& readpool, std::size_t first, std::size_t count) {
+  if (first + count > readpool.size())
+    throw Error("the read pool holds " + std::to_string(readpool.size()) + " reads, not reads " +
+                std::to_string(first) + " to " + std::to_string(first + count - 1));
+}
+
+// What tells whether the estimation turned the reads of one parity (0:
+// first reads, 1: second reads) of a library: it turns all of them or none,
+// so the first of them that differs from its own reverse complement shows
+// it. A parity made only of such self-complementary reads reads the same
+// turned or not, and counts as not turned.
+struct turnwitness {
+  std::size_t read = 0;
+  std::string asread;
+  bool any = false;
+
+  turnwitness(const ReadPool& own, std::size_t parity) {
+    for (std::size_t r = parity; r < own.size(); r += 2)
+      if (getreverse(own[r]) != own[r]) {
+        read = r;
+        asread = own[r];
+        any = true;
+        return;
+      }
+  }
+  bool turned(const ReadPool& own) const { return any && own[read] != asread; }
+};
+
+// Turns the reads of the parities marked turned back as they were read.
+void turnback(ReadPool& own, std::pair<bool, bool> turned) {
+  if (!turned.first && !turned.second) return;
+  for (std::size_t r = 0; r < own.size(); ++r)
+    if ((r % 2 == 0) ? turned.first : turned.second) own.overwrite(r, getreverse(own[r]));
 }
 
 }  // namespace
@@ -87,9 +113,7 @@ std::vector<nodepool_t> libraryslices(const nodepool_t& nodepool,
 }
 
 ReadPool librarystretch(const ReadPool& readpool, std::size_t first, std::size_t count) {
-  if (first + count > readpool.size())
-    throw Error("the read pool holds " + std::to_string(readpool.size()) + " reads, not reads " +
-                std::to_string(first) + " to " + std::to_string(first + count - 1));
+  checkstretch(readpool, first, count);
   ReadPool stretch;
   stretch.reserve(count);
   for (std::size_t r = first; r < first + count; ++r) stretch.push_back(readpool[r]);
@@ -98,16 +122,27 @@ ReadPool librarystretch(const ReadPool& readpool, std::size_t first, std::size_t
 
 void libraryreadlists(librarypools& pools, ReadPool& readpool,
                       const std::vector<std::size_t>& librarysizes) {
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < librarysizes.size(); ++i) {
-    ReadPool reads = librarystretch(readpool, first, librarysizes[i]);
+  std::size_t end = 0;
+  for (std::size_t count : librarysizes) {
+    checkstretch(readpool, end, count);
+    end += count;
+  }
+  // Cut from the last library back, each list takes its letters over from
+  // the combined pool instead of copying them.
+  std::vector<ReadPool> lists(librarysizes.size());
+  if (end < readpool.size()) readpool.splitoff(end);
+  for (std::size_t i = librarysizes.size(); i-- > 0;) {
+    end -= librarysizes[i];
+    lists[i] = readpool.splitoff(end);
+  }
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    ReadPool& reads = lists[i];
     const auto [firstturned, secondturned] =
         i < pools.turned.size() ? pools.turned[i] : std::pair<bool, bool>{false, false};
     if (firstturned || secondturned)
       for (std::size_t r = 0; r < reads.size(); ++r)
         if ((r % 2 == 0) ? firstturned : secondturned) reads.overwrite(r, getreverse(reads[r]));
     pools.readpoollist.push_back(std::move(reads));
-    first += librarysizes[i];
   }
   readpool = ReadPool();
 }
@@ -129,9 +164,13 @@ librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool
     if (estimate) consoleline("Estimate insertsizes.");
     std::size_t first = 0;
     for (std::size_t i = 0; i < librarysizes.size(); ++i) {
-      // The library's own reads, turned here as the estimation decides,
-      // while the combined pool keeps them as read for the assembly block.
-      ReadPool own = librarystretch(readpool, first, librarysizes[i]);
+      // The library's own reads leave the combined pool for the estimation,
+      // which turns them as it decides, and go back turned as they were
+      // read, for the assembly block: they are held once, never copied.
+      checkstretch(readpool, first, librarysizes[i]);
+      ReadPool rest = readpool.splitoff(first + librarysizes[i]);
+      ReadPool own = readpool.splitoff(first);
+      const turnwitness firstreads(own, 0), secondreads(own, 1);
       std::optional<std::int64_t> found =
           steps.estimateinsertsize(contigpool, pools.nodepoollist[i], own);
       if (estimate) {
@@ -144,7 +183,10 @@ librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool
         sizes.push_back(given);
       }
       if (i < frag) addfragments(pools, contigpool, pools.nodepoollist[i], own);
-      pools.turned.push_back({turnedany(readpool, own, first, 0), turnedany(readpool, own, first, 1)});
+      pools.turned.push_back({firstreads.turned(own), secondreads.turned(own)});
+      turnback(own, pools.turned.back());
+      readpool.append(std::move(own));
+      readpool.append(std::move(rest));
       first += librarysizes[i];
     }
     ValueList stds;

@@ -47,7 +47,9 @@ ReadPool librarystretch(const ReadPool& readpool, std::size_t first, std::size_t
 // List input: each library's own list cut from the combined pool, its first
 // or second reads turned as the estimation turned them (pools.turned; none
 // in a single-end run); then the combined pool is emptied. One pass over the
-// reads; the letters are held once more only for the library being cut.
+// reads; each list takes its letter blocks over from the combined pool, so
+// the letters are not held twice (only a block shared by two libraries is
+// copied).
 void libraryreadlists(librarypools& pools, ReadPool& readpool,
                       const std::vector<std::size_t>& librarysizes);
 
@@ -61,8 +63,10 @@ void libraryreadlists(librarypools& pools, ReadPool& readpool,
 // none given the run stops with an Error naming the library and its first
 // file and asking for -is. One library: the estimation reorients `nodepool`
 // and `readpool` themselves. List input: it reorients library i's slice and
-// a stretch of its reads cut for the estimation and its fragment pairs, and
-// records what it turned in pools.turned; `readpool` stays as read.
+// library i's reads, taken out of `readpool` (without a copy) for the
+// estimation and its fragment pairs, records what it turned in pools.turned
+// and puts the reads back as read, so that `readpool` ends as it was read.
+// Relies on the estimation turning all first (second) reads or none.
 librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool_t& contigpool,
                           nodepool_t& nodepool, ReadPool& readpool,
                           const std::vector<std::size_t>& librarysizes, const pipelinesteps& steps);

@@ -17,7 +17,7 @@ namespace lumoro {
 
 pipelinesteps defaultsteps() {
   pipelinesteps s;
-  s.preprocessingcontigpc = [](const ReadPool& readpool, arena<nodeslot>& slots,
+  s.preprocessingcontigpc = [](ReadPool& readpool, arena<nodeslot>& slots,
                                arena<scontig>& contigs) {
     return preprocessingcontigpc(readpool, slots, contigs);
   };

@@ -74,7 +74,7 @@ readfigures checkreadlengths(const ReadPool& readpool) {
   return f;
 }
 
-contigset initialcontigs(const ReadPool& readpool, const readfigures& figures,
+contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
                          const initialcontigstep& step, arena<nodeslot>& slots,
                          arena<scontig>& contigs) {
   Output& o = out();

@@ -48,16 +48,17 @@ struct readfigures {
 readfigures checkreadlengths(const ReadPool& readpool);
 
 // How the initial contigs are made (tests put a fake in place of the
-// companion library's step).
+// companion library's step). The step may let go of the pool's letters for
+// a while, but hands it back holding the same reads.
 using initialcontigstep =
-    std::function<contigset(const ReadPool&, arena<nodeslot>&, arena<scontig>&)>;
+    std::function<contigset(ReadPool&, arena<nodeslot>&, arena<scontig>&)>;
 
 // Phase 4: the log lines from "phase1 preprocessingcontigpc:" to "phase6
 // assemblecontig:", the console's "nodes:" and "paths:", and idealnumber =
 // lkl / nl rounded up. The returned set's nodepool is left empty: from here
 // on the read-to-node list (matepool) stands for it. No node slot at all
 // shows "No k-mer node was built." on the console and throws RunStop.
-contigset initialcontigs(const ReadPool& readpool, const readfigures& figures,
+contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
                          const initialcontigstep& step, arena<nodeslot>& slots,
                          arena<scontig>& contigs);
 

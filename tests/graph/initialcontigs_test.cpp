@@ -224,6 +224,55 @@ TEST_F(InitialContigs, FailedLibraryStepRemovesItsOwnReadsFile) {
   }
 }
 
+// A pool the caller lets go of is not held while the library runs and comes
+// back as it was; a reads file that another hand rewrote meanwhile stops the
+// run instead of handing other reads on, and a pool that file 1 cannot carry
+// line by line is kept.
+TEST_F(InitialContigs, MutablePoolIsSetAsideWhileTheLibraryRuns) {
+  struct Case {
+    const char* name;
+    ReadPool pool;
+    std::string rewrite;  // file 1 as the library leaves it; empty: untouched
+    bool heldduring;
+    bool fails;
+  };
+  const std::vector<Case> cases{
+      {"set aside", reads, "", false, false},
+      {"same reads rewritten", reads, "AACGTT\nCGTTAA\nGGGGCCA\nTTTT\n", false, false},
+      {"one read changed", reads, "AACGTT\nCGTTAA\nGGGGCCT\nTTTT\n", false, true},
+      {"a read more", reads, "AACGTT\nCGTTAA\nGGGGCCA\nTTTT\nTTTT\n", false, true},
+      {"cut short", reads, "AACGTT\nCGTTAA\n", false, true},
+      {"read with a line feed", ReadPool{"AACG\nTT", "CGTTAA"}, "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ReadPool pool = c.pool;
+    auto with = fake(standard);
+    auto inner = with.library;
+    std::size_t during = 0;
+    with.library = [&](auto&&... args) {
+      during = pool.size();
+      inner(args...);
+      if (!c.rewrite.empty()) writefile(files[0], c.rewrite);
+    };
+    if (c.fails) {
+      try {
+        preprocessingcontigpc(pool, slots, contigs, with);
+        FAIL() << "no error";
+      } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(files[0]), std::string::npos) << e.what();
+      }
+      continue;
+    }
+    auto set = preprocessingcontigpc(pool, slots, contigs, with);
+    EXPECT_EQ(during, c.heldduring ? c.pool.size() : 0u);
+    EXPECT_EQ(pool, c.pool);
+    EXPECT_EQ(set.matepool.size(), 8u);
+  }
+}
+
 TEST_F(InitialContigs, ReuseWithAnotherNumberOfReadsStopsAndNamesTheFiles) {
   // A directory name that the shell would split.
   std::filesystem::create_directories(dir_ / "my data");

@@ -49,7 +49,8 @@ TEST_F(ReadsAndContigs, CoverageEstimateRoundsUp) {
       return set;
     };
     readfigures f{3, 80, c.lkl};
-    contigset set = initialcontigs(ReadPool{}, f, step, slots, contigs);
+    ReadPool none;
+    contigset set = initialcontigs(none, f, step, slots, contigs);
     EXPECT_EQ(params().idealnumber.asint(), c.want) << c.lkl << "/" << c.nl;
     EXPECT_TRUE(set.nodepool.empty());
   }
