@@ -204,13 +204,13 @@ void linkfilterrun(std::size_t n) {
     for (std::size_t step = 1; step <= 3 && i + step < n; ++step) {
       scontig* a = pool[i];
       scontig* b = pool[i + step];
-      const auto d = static_cast<long long>(50 + 100 * (step - 1));
+      const Value d(static_cast<long long>(50 + 100 * (step - 1)));
       a->next.push_back(b);
       a->nextdirection.push_back(true);
-      a->nextdistance.aslist().push_back(Value(d));
+      a->nextdistance.aslist().push_back(d);
       b->pre.push_back(a);
       b->predirection.push_back(true);
-      b->predistance.aslist().push_back(Value(d));
+      b->predistance.aslist().push_back(d);
     }
   }
   std::size_t links = 0;

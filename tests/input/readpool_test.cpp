@@ -113,8 +113,12 @@ TEST(ReadPool, SplitOffKeepsBothPartsWhole) {
     tail.push_back("GG");
     EXPECT_EQ(p.back(), "TT");
     EXPECT_EQ(tail.back(), "GG");
-    if (c.first > 0) EXPECT_EQ(p[c.first - 1], reads[c.first - 1]);
-    if (c.first < c.n) EXPECT_EQ(tail[tail.size() - 2], reads.back());
+    if (c.first > 0) {
+      EXPECT_EQ(p[c.first - 1], reads[c.first - 1]);
+    }
+    if (c.first < c.n) {
+      EXPECT_EQ(tail[tail.size() - 2], reads.back());
+    }
   }
   ReadPool p{"A", "C"};
   EXPECT_THROW(p.splitoff(3), Error);
