@@ -2,8 +2,6 @@
 // files appear, the contigs are pieces of the genome, a second run reuses the
 // exchange files and writes the same results, and the console shows the
 // phases of the run.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,17 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "e2e/runbinary.h"
 #include "support/testfiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using lumoro::testing::runbinary;
 
 std::string revcomp(const std::string& s) {
   std::string r(s.rbegin(), s.rend());
@@ -98,34 +94,7 @@ class Assembly : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  Outcome run(const std::vector<std::string>& args) {
-    fs::path outpath = dir_ / "stdout", errpath = dir_ / "stderr";
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      int o = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int e = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (o < 0 || e < 0) _exit(127);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::string binary = LUMORO_BINARY;
-      std::vector<std::string> copy = args;
-      std::vector<char*> argv{binary.data()};
-      for (auto& w : copy) argv.push_back(w.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    Outcome r;
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    r.out = readfile(outpath);
-    r.err = readfile(errpath);
-    fs::remove(outpath);
-    fs::remove(errpath);
-    return r;
-  }
+  Outcome run(const std::vector<std::string>& args) { return runbinary(dir_, dir_ / "console", args); }
 
   // Whether every stretch between runs of N lies on the genome (either
   // strand); adds the letters checked to `letters`.

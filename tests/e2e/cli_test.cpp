@@ -1,7 +1,5 @@
 // Runs the built lumoro binary in a scratch directory and looks at what a
 // user sees: standard output, standard error, the exit status and the files.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "e2e/runbinary.h"
 #include "support/testfiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
+using lumoro::testing::runbinary;
 
 void writefile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
@@ -28,11 +29,6 @@ void writefile(const fs::path& p, const std::string& text) {
 std::string fixture(const std::string& name) {
   return readfile(fs::path(LUMORO_TEST_DATA) / "control" / name);
 }
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
 
 class Binary : public ::testing::Test {
  protected:
@@ -49,34 +45,7 @@ class Binary : public ::testing::Test {
   // Runs lumoro with `args` in the scratch directory; with `noname` the
   // process gets no words at all, not even the program name.
   Outcome run(const std::vector<std::string>& args, bool noname = false) {
-    fs::path outpath = dir_.parent_path() / (dir_.filename().string() + ".out");
-    fs::path errpath = dir_.parent_path() / (dir_.filename().string() + ".err");
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      int o = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int e = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (o < 0 || e < 0) _exit(127);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char*> argv;
-      std::string binary = LUMORO_BINARY;
-      if (!noname) argv.push_back(binary.data());
-      std::vector<std::string> copy = args;
-      for (auto& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    Outcome r;
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    r.out = readfile(outpath);
-    r.err = readfile(errpath);
-    fs::remove(outpath);
-    fs::remove(errpath);
-    return r;
+    return runbinary(dir_, dir_.parent_path() / dir_.filename(), args, noname);
   }
 
   std::vector<std::string> list(const fs::path& sub = ".") const {

@@ -1,0 +1,58 @@
+#pragma once
+// Runs the built lumoro binary as a user would and collects what the user
+// sees: standard output, standard error and the exit status.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/testfiles.h"
+
+namespace lumoro::testing {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs lumoro with `args` in `dir`. The two streams are caught in files named
+// `capture` + ".out" / ".err", removed afterwards; keep `capture` outside
+// `dir` when a test lists the directory. With `noname` the process gets no
+// words at all, not even the program name. A process ended by a signal gives
+// status 128 + the signal's number.
+inline Outcome runbinary(const std::filesystem::path& dir, const std::filesystem::path& capture,
+                         const std::vector<std::string>& args, bool noname = false) {
+  const std::filesystem::path outpath = capture.string() + ".out";
+  const std::filesystem::path errpath = capture.string() + ".err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int o = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int e = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (o < 0 || e < 0) _exit(127);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::string binary = LUMORO_BINARY;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    if (!noname) argv.push_back(binary.data());
+    for (auto& w : copy) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  Outcome r;
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.out = readfile(outpath);
+  r.err = readfile(errpath);
+  std::filesystem::remove(outpath);
+  std::filesystem::remove(errpath);
+  return r;
+}
+
+}  // namespace lumoro::testing
