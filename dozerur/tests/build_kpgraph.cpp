@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bruteforce.h"
 #include "dozerur/dozerur.h"
 
 namespace fs = std::filesystem;
@@ -48,18 +48,10 @@ std::vector<std::int64_t> numbers(const std::string& text) {
   return v;
 }
 
-std::string revcomp(const std::string& s, bool colour = false) {
-  std::string r(s.rbegin(), s.rend());
-  if (!colour)
-    for (char& c : r) c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : c == 'T' ? 'A' : c;
-  return r;
-}
-
-int hamming(const std::string& a, const std::string& b) {
-  int d = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) d += a[i] != b[i];
-  return d;
-}
+using dozerurtest::closure;
+using dozerurtest::hamming;
+using dozerurtest::reachedwithin;
+using dozerurtest::revcomp;
 
 class BuildDozerur : public ::testing::Test {
  protected:
@@ -99,33 +91,6 @@ class BuildDozerur : public ::testing::Test {
       std::vector<std::int64_t> node(r.order.begin() + r.bounds[j], r.order.begin() + r.bounds[j + 1]);
       std::sort(node.begin(), node.end());
       nodes.push_back(node);
-    }
-    std::sort(nodes.begin(), nodes.end());
-    return nodes;
-  }
-
-  // The exact closure of "within p", by brute force over all pairs.
-  static std::vector<std::vector<std::int64_t>> closure(const std::vector<std::string>& ks, int p,
-                                                        bool bothstrands, bool colour = false) {
-    std::vector<std::size_t> parent(ks.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto find = [&](std::size_t x) {
-      while (parent[x] != x) x = parent[x] = parent[parent[x]];
-      return x;
-    };
-    for (std::size_t a = 0; a < ks.size(); ++a)
-      for (std::size_t b = a + 1; b < ks.size(); ++b)
-        if (hamming(ks[a], ks[b]) <= p || (bothstrands && hamming(ks[a], revcomp(ks[b], colour)) <= p))
-          parent[find(a)] = find(b);
-    std::vector<std::vector<std::int64_t>> nodes;
-    std::vector<int> slot(ks.size(), -1);
-    for (std::size_t a = 0; a < ks.size(); ++a) {
-      std::size_t r = find(a);
-      if (slot[r] < 0) {
-        slot[r] = static_cast<int>(nodes.size());
-        nodes.emplace_back();
-      }
-      nodes[slot[r]].push_back(static_cast<std::int64_t>(a));
     }
     std::sort(nodes.begin(), nodes.end());
     return nodes;
@@ -328,21 +293,7 @@ TEST_F(BuildDozerur, LowComplexityTablesGroupExactlyAndLineUp) {
       std::vector<std::string> texts;
       for (auto q = r.bounds[j]; q < r.bounds[j + 1]; ++q)
         texts.push_back(r.flags[q] ? ks[r.order[q]] : revcomp(ks[r.order[q]]));
-      std::vector<char> reached(texts.size(), 0);
-      std::vector<std::size_t> todo{0};
-      reached[0] = 1;
-      std::size_t count = 1;
-      while (!todo.empty()) {
-        const std::size_t a = todo.back();
-        todo.pop_back();
-        for (std::size_t b = 0; b < texts.size(); ++b)
-          if (!reached[b] && hamming(texts[a], texts[b]) <= p) {
-            reached[b] = 1;
-            ++count;
-            todo.push_back(b);
-          }
-      }
-      EXPECT_EQ(count, texts.size()) << "node " << j << " does not line up, p " << p;
+      EXPECT_EQ(reachedwithin(texts, p), texts.size()) << "node " << j << " does not line up, p " << p;
     }
   }
 }

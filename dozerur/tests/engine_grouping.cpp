@@ -5,51 +5,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bruteforce.h"
 #include "grouping.h"
 
 namespace dozerur::engine {
 namespace {
 
-std::string partnertext(const std::string& s) {
-  std::string r(s.rbegin(), s.rend());
-  for (char& c : r) c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : c == 'T' ? 'A' : c;
-  return r;
-}
+using dozerurtest::closure;
+using dozerurtest::reachedwithin;
 
-int hamming(const std::string& a, const std::string& b) {
-  int d = 0;
-  for (std::size_t j = 0; j < a.size(); ++j) d += a[j] != b[j];
-  return d;
-}
-
-using partition = std::set<std::vector<std::uint32_t>>;
-
-partition bruteforce(const std::vector<std::string>& ks, int p, bool both) {
-  std::vector<std::uint32_t> parent(ks.size());
-  std::iota(parent.begin(), parent.end(), 0u);
-  auto find = [&](std::uint32_t x) {
-    while (parent[x] != x) x = parent[x] = parent[parent[x]];
-    return x;
-  };
-  std::vector<std::string> rc;
-  for (const auto& s : ks) rc.push_back(partnertext(s));
-  for (std::uint32_t a = 0; a < ks.size(); ++a)
-    for (std::uint32_t b = a + 1; b < ks.size(); ++b)
-      if (hamming(ks[a], ks[b]) <= p || (both && hamming(ks[a], rc[b]) <= p))
-        parent[find(a)] = find(b);
-  std::vector<std::vector<std::uint32_t>> groups(ks.size());
-  for (std::uint32_t a = 0; a < ks.size(); ++a) groups[find(a)].push_back(a);
-  partition out;
-  for (auto& g : groups)
-    if (!g.empty()) out.insert(g);
-  return out;
-}
+std::string partnertext(const std::string& s) { return dozerurtest::revcomp(s); }
 
 template <int W>
 void checkgrouping(const std::vector<std::string>& ks, int k, int p, bool both, const char* what) {
@@ -59,34 +29,23 @@ void checkgrouping(const std::vector<std::string>& ks, int k, int p, bool both, 
   kpparams prm{k, p, std::max(1, k / (p + 1)), strandrule{true, both}};
   grouping g = kpcluster(keys, prm);
   ASSERT_EQ(g.order.size(), ks.size());
-  partition got;
+  std::vector<std::vector<std::int64_t>> got;
   for (std::size_t j = 0; j + 1 < g.bounds.size(); ++j) {
     std::vector<std::uint32_t> members(g.order.begin() + g.bounds[j], g.order.begin() + g.bounds[j + 1]);
     ASSERT_TRUE(std::is_sorted(members.begin(), members.end()));
     ASSERT_EQ(g.flip[g.bounds[j]], 0);
-    if (j > 0) ASSERT_LT(g.order[g.bounds[j - 1]], members[0]);
+    if (j > 0) {
+      ASSERT_LT(g.order[g.bounds[j - 1]], members[0]);
+    }
     // In their flipped orientations the members are linked by steps within p.
     std::vector<std::string> texts;
     for (std::uint32_t q = g.bounds[j]; q < g.bounds[j + 1]; ++q)
       texts.push_back(g.flip[q] ? partnertext(ks[g.order[q]]) : ks[g.order[q]]);
-    std::vector<char> reached(texts.size(), 0);
-    std::vector<std::size_t> todo{0};
-    reached[0] = 1;
-    std::size_t count = 1;
-    while (!todo.empty()) {
-      std::size_t a = todo.back();
-      todo.pop_back();
-      for (std::size_t b = 0; b < texts.size(); ++b)
-        if (!reached[b] && hamming(texts[a], texts[b]) <= p) {
-          reached[b] = 1;
-          ++count;
-          todo.push_back(b);
-        }
-    }
-    EXPECT_EQ(count, texts.size()) << what << ": group " << j << " does not line up";
-    got.insert(members);
+    EXPECT_EQ(reachedwithin(texts, p), texts.size()) << what << ": group " << j << " does not line up";
+    got.emplace_back(members.begin(), members.end());
   }
-  EXPECT_EQ(got, bruteforce(ks, p, both)) << what << " k " << k << " p " << p << " both " << both;
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, closure(ks, p, both)) << what << " k " << k << " p " << p << " both " << both;
 }
 
 void check(const std::vector<std::string>& ks, int k, int p, bool both, const char* what) {
