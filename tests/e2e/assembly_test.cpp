@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/runbinary.h"
+#include "support/runprogram.h"
 #include "support/testfiles.h"
 
 namespace {

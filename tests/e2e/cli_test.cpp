@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/runbinary.h"
+#include "support/runprogram.h"
 #include "support/testfiles.h"
 
 namespace {

@@ -2,10 +2,6 @@
 // start-up, command line, configuration file, readers and exchange with the
 // companion library (or a bench program), on a small malformed fixture from
 // tests/data/malformed, and checks what the user is told and the status.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,6 +17,7 @@
 #include "graph/initialcontigs.h"
 #include "graphtesting.h"
 #include "input/inputdriver.h"
+#include "support/runprogram.h"
 
 namespace lumoro {
 namespace {
@@ -90,28 +87,10 @@ class Malformed : public testing::GraphTest {
   // A program built beside lumoro, run in the scratch directory.
   Outcome program(const std::string& name, const std::vector<std::string>& args) {
     const fs::path binary = fs::path(LUMORO_BINARY).parent_path() / "bench" / name;
-    const fs::path errpath = dir_ / "program.err";
+    const auto run = lumoro::testing::runprogram(binary, dir_, dir_ / "program", args);
     Outcome o;
-    pid_t pid = fork();
-    if (pid == 0) {
-      int e = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int n = open("/dev/null", O_WRONLY);
-      if (e < 0 || n < 0) _exit(127);
-      dup2(n, 1);
-      dup2(e, 2);
-      std::vector<std::string> words{binary.string()};
-      words.insert(words.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& w : words) argv.push_back(w.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    o.errors = readfile(errpath);
-    fs::remove(errpath);
+    o.status = run.status;
+    o.errors = run.err;
     return o;
   }
 

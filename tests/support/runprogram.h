@@ -1,6 +1,7 @@
 #pragma once
-// Runs the built lumoro binary as a user would and collects what the user
-// sees: standard output, standard error and the exit status.
+// Runs a built program (lumoro itself, or a bench program beside it) as a
+// user would and collects what the user sees: standard output, standard error
+// and the exit status.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,13 +19,14 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs lumoro with `args` in `dir`. The two streams are caught in files named
+// Runs `binary` with `args` in `dir`. The two streams are caught in files named
 // `capture` + ".out" / ".err", removed afterwards; keep `capture` outside
 // `dir` when a test lists the directory. With `noname` the process gets no
 // words at all, not even the program name. A process ended by a signal gives
 // status 128 + the signal's number.
-inline Outcome runbinary(const std::filesystem::path& dir, const std::filesystem::path& capture,
-                         const std::vector<std::string>& args, bool noname = false) {
+inline Outcome runprogram(const std::filesystem::path& binary, const std::filesystem::path& dir,
+                          const std::filesystem::path& capture, const std::vector<std::string>& args,
+                          bool noname = false) {
   const std::filesystem::path outpath = capture.string() + ".out";
   const std::filesystem::path errpath = capture.string() + ".err";
   pid_t pid = fork();
@@ -35,13 +37,13 @@ inline Outcome runbinary(const std::filesystem::path& dir, const std::filesystem
     if (o < 0 || e < 0) _exit(127);
     dup2(o, 1);
     dup2(e, 2);
-    std::string binary = LUMORO_BINARY;
+    std::string name = binary.string();
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
-    if (!noname) argv.push_back(binary.data());
+    if (!noname) argv.push_back(name.data());
     for (auto& w : copy) argv.push_back(w.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execv(name.c_str(), argv.data());
     _exit(127);
   }
   int wstatus = 0;
@@ -53,6 +55,12 @@ inline Outcome runbinary(const std::filesystem::path& dir, const std::filesystem
   std::filesystem::remove(outpath);
   std::filesystem::remove(errpath);
   return r;
+}
+
+// The built lumoro binary, run as above.
+inline Outcome runbinary(const std::filesystem::path& dir, const std::filesystem::path& capture,
+                         const std::vector<std::string>& args, bool noname = false) {
+  return runprogram(LUMORO_BINARY, dir, capture, args, noname);
 }
 
 }  // namespace lumoro::testing
