@@ -57,4 +57,37 @@ void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
 // Whether s1 and s2 lie within p of each other.
 bool indistance(std::string_view s1, std::string_view s2, std::int64_t p);
 
+// Maps the queries of f2 onto the targets of f1 (one sequence per line each),
+// exactly on both strands within p_mer mismatches, seeded by i_mer blocks (no
+// value: k_mer / (p_mer + 1)). Writes f3 (target index of each hit), f4 (its
+// 0-based start in the target's forward sequence), f5 (1 forward, 0 reverse
+// complement) and f6 (each query's first hit position, then the hit count),
+// numbers each followed by ",", hits grouped by query in query order.
+void mapdozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
+                 const std::string& f1, const std::string& f2, const std::string& f3,
+                 const std::string& f4, const std::string& f5, const std::string& f6,
+                 complementmode mode = complementmode::base);
+
+// As mapdozerurc, for the queries that exact mapping leaves without hits.
+void aligndozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
+                   const std::string& f1, const std::string& f2, const std::string& f3,
+                   const std::string& f4, const std::string& f5, const std::string& f6,
+                   complementmode mode = complementmode::base);
+
+// Strand-specific mapping (forward strand only): writes f3 (target index of
+// each hit), f4 (one whole number per hit) and f5 (each query's first hit
+// position, then the hit count).
+void mapdozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
+                      const std::string& f1, const std::string& f2, const std::string& f3,
+                      const std::string& f4, const std::string& f5);
+
+// As mapdozerurtransc, for the queries that mapping left without hits.
+void aligndozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
+                        const std::string& f1, const std::string& f2,
+                        const std::string& f3, const std::string& f4,
+                        const std::string& f5);
+
+// Whether s2 aligns to s1 with at most maxd differences.
+bool aligndistance6(std::string_view s1, std::string_view s2, std::int64_t maxd);
+
 }  // namespace dozerur
