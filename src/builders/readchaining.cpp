@@ -80,59 +80,49 @@ class chainer {
     seqtext text(start->sequence);
     const neighbours first = takeparked(start);
 
-    node* end = start;
-    node* ntn = first.next;
-    while (ntn->fresh == 1) {
-      const neighbours nb = takeparked(ntn);
-      node* successor;
-      if (nb.previous == end) {
-        successor = nb.next;
-      } else if (!forwardonly_ && nb.next == end) {
-        successor = nb.previous;
-      } else {
-        demote(ntn);
-        break;
-      }
-      const std::optional<char> letter = forwardletter(text, ntn);
-      if (!letter) {
-        demote(ntn);
-        break;
-      }
-      ntn->fresh = 0;
-      nodes->push_back(noderef(ntn));
-      text += *letter;
-      end = ntn;
-      ntn = successor;
-    }
-
-    end = start;
-    node* ntp = first.previous;
-    while (ntp->fresh == 1) {
-      const neighbours nb = takeparked(ntp);
-      node* successor;
-      if (nb.next == end) {
-        successor = nb.previous;
-      } else if (!forwardonly_ && nb.previous == end) {
-        successor = nb.next;
-      } else {
-        demote(ntp);
-        break;
-      }
-      const std::optional<char> letter = backwardletter(text, ntp);
-      if (!letter) {
-        demote(ntp);
-        break;
-      }
-      ntp->fresh = 0;
-      nodes->push_front(noderef(ntp));
-      text.prepend(std::string_view(&*letter, 1));
-      end = ntp;
-      ntp = successor;
-    }
+    walk(start, first.next, true, *nodes, text);
+    walk(start, first.previous, false, *nodes, text);
     return {std::move(nodes), text.str()};
   }
 
  private:
+  // One end of the chain, from `start` through `next` while it is free. At
+  // the forward end a neighbour lies as the chain when its read-previous
+  // entry is the current end, reversed when its read-next one is; at the
+  // backward end the other way round.
+  void walk(node* start, node* next, bool forward, nodelist_t& nodes, seqtext& text) {
+    node* end = start;
+    while (next->fresh == 1) {
+      const neighbours nb = takeparked(next);
+      node* const toward = forward ? nb.previous : nb.next;
+      node* const away = forward ? nb.next : nb.previous;
+      node* successor;
+      if (toward == end) {
+        successor = away;
+      } else if (!forwardonly_ && away == end) {
+        successor = toward;
+      } else {
+        demote(next);
+        return;
+      }
+      const std::optional<char> letter = forward ? forwardletter(text, next) : backwardletter(text, next);
+      if (!letter) {
+        demote(next);
+        return;
+      }
+      next->fresh = 0;
+      if (forward) {
+        nodes.push_back(noderef(next));
+        text += *letter;
+      } else {
+        nodes.push_front(noderef(next));
+        text.prepend(std::string_view(&*letter, 1));
+      }
+      end = next;
+      next = successor;
+    }
+  }
+
   void checklength(const node* n) const {
     if (n->sequence.size() != k_)
       throw Error("read-linked chaining: node " + quotedinput(n->sequence) + " has " +
