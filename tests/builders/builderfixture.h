@@ -4,10 +4,10 @@
 // described by their texts and named nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,13 +87,19 @@ class BuilderTest : public ScratchTest {
     }
     return v;
   }
-  // The progress log's lines, each time stamp shown as <t>.
+  // The progress log's lines, the time stamp of a phase line shown as <t>.
   std::vector<std::string> loglines() {
-    static const std::regex stamp(R"(^(split node:|initial contig:) [0-9]+\.[0-9]+$)");
     std::vector<std::string> v;
     std::istringstream in(log());
-    for (std::string line; std::getline(in, line);)
-      v.push_back(std::regex_replace(line, stamp, "$1 <t>"));
+    for (std::string line; std::getline(in, line);) {
+      for (const std::string label : {"split node: ", "initial contig: "}) {
+        const std::string rest = line.substr(std::min(line.size(), label.size()));
+        if (line.rfind(label, 0) == 0 && !rest.empty() &&
+            rest.find_first_not_of("0123456789.") == std::string::npos && rest.find('.') != std::string::npos)
+          line = label + "<t>";
+      }
+      v.push_back(line);
+    }
     return v;
   }
 
