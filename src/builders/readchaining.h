@@ -30,6 +30,12 @@
 // `bpool` (one-node form, in `bpool` order). Every node of either list ends
 // in exactly one contig, with `fresh` 0 or 2 and `parked` empty.
 //
+// The chain's text keeps its start node's orientation, while the walks
+// follow the reads: a start whose `sequence` reads against the read of its
+// interior k-mer (turned by the seed index, or a k-mer first met on the other
+// strand) finds its read-next neighbour at its own start, and the forward
+// overlap test refuses it. At k_mer 1 the overlap is empty and always holds.
+//
 // Cost: linear in the nodes plus the k-mers scanned for an interior one, and
 // k_mer letters compared per node tried; no side tables.
 #include <vector>

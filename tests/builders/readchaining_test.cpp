@@ -164,6 +164,19 @@ TEST_F(ReadChaining, ARingStopsAtItsOwnStart) {
   EXPECT_EQ(describe(chain({a, b, c}, {})), (lines{"ACGAC: A B C"}));
 }
 
+// With k_mer 1 the overlap has no letters: pointing back is enough.
+TEST_F(ReadChaining, AtKmerOneEveryNeighbourThatPointsBackJoins) {
+  setk(1);
+  node* z = bare("G", "Z", 0);
+  node* s = bare("A", "S");
+  node* n = bare("T", "N");
+  node* p = bare("C", "P");
+  s->parked = {p, n};
+  n->parked = {s, z};
+  p->parked = {z, s};
+  EXPECT_EQ(describe(chain({s, n, p}, {z})), (lines{"CAT: P S N", "G: Z"}));
+}
+
 TEST_F(ReadChaining, EmptyListsGiveAnEmptyPoolAndNoLine) {
   std::vector<node*> apool, bpool;
   linkreadneighbours(apool, bpool);
