@@ -1,6 +1,6 @@
 #include "builders/neighbourchains.h"
 
-#include "builders/builderlog.h"
+#include "builders/buildersteps.h"
 
 namespace lumoro {
 

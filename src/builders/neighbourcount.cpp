@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "builders/builderlog.h"
+#include "builders/buildersteps.h"
 #include "builders/readchaining.h"
 
 namespace lumoro {

@@ -11,7 +11,6 @@
 #include "control/texts.h"
 #include "records/kmer.h"
 #include "records/read.h"
-#include "records/reverse.h"
 #include "records/seqtext.h"
 
 namespace lumoro {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "builders/builderlog.h"
+#include "builders/buildersteps.h"
 #include "builders/seedindex.h"
 #include "records/seqtext.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "builders/builderlog.h"
+#include "builders/buildersteps.h"
 #include "builders/readchaining.h"
 #include "control/errors.h"
 #include "control/parameters.h"

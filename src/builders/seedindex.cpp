@@ -1,6 +1,6 @@
 #include "builders/seedindex.h"
 
-#include "builders/builderlog.h"
+#include "builders/buildersteps.h"
 #include "control/errors.h"
 #include "control/parameters.h"
 #include "control/texts.h"

@@ -1,4 +1,4 @@
-#include "builders/builderlog.h"
+#include "builders/buildersteps.h"
 
 #include <chrono>
 #include <string>
