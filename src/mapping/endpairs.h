@@ -34,6 +34,7 @@ namespace lumoro {
 snode* extractnode(std::string_view sequence, bool i, arena<snode>& nodes);
 // The same for any record with a `sequence` text (contig, scontig, sread).
 template <class Record>
+  requires requires(const Record* r) { std::string_view(r->sequence); }
 snode* extractnode(const Record* readtemp, bool i, arena<snode>& nodes) {
   return extractnode(std::string_view(readtemp->sequence), i, nodes);
 }

@@ -52,6 +52,7 @@ std::vector<sread*> extractread(std::string_view sequence, std::int64_t elength,
                                 arena<sread>& reads);
 // The same for any record with a `sequence` text.
 template <class Record>
+  requires requires(const Record* r) { std::string_view(r->sequence); }
 std::vector<sread*> extractread(const Record* readtemp, std::int64_t elength, phasecount cov,
                                 arena<sread>& reads) {
   return extractread(std::string_view(readtemp->sequence), elength, cov, reads);
