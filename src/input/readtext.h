@@ -2,6 +2,7 @@
 // Small pieces shared by the readers: the trim cut, the letter check that
 // upper-cases a read while copying it, whole-number parsing of header and
 // list fields, and the exhausted line.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,6 +78,35 @@ void warnstopped(LineReader& f, bool have, std::string_view header);
 void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
                   bool have1, std::string_view header1, bool have2, std::string_view header2,
                   int recordlines);
+
+// Records whose framing is wrong are read as the rules say (by position),
+// but never silently: the first of each file is named with its line and
+// what is wrong, the others counted, in one warning at the end of reading.
+class framingcheck {
+ public:
+  // Marks the start of a record, so that a record with several faults
+  // counts once.
+  void nextrecord() { noted_ = false; }
+  // The header line just read (f.lineno()) of a record: FASTA needs ">",
+  // FASTQ "@".
+  void header(const LineReader& f, std::string_view line, char sign);
+  // The separator line just read of a FASTQ record: it needs "+".
+  void separator(const LineReader& f, std::string_view line);
+  // The quality line just read of a FASTQ record whose sequence line held
+  // `sequence` characters (line end cut): it needs as many.
+  void quality(const LineReader& f, std::string_view line, std::size_t sequence);
+  // "<file>, line N: <what>" and, when more records were broken, "; M more
+  // records of the file have broken framing", as one warning; nothing when
+  // every record was framed right.
+  void report(const std::string& path) const;
+
+ private:
+  void note(std::uint64_t line, std::string what);
+  bool noted_ = false;  // the current record was counted already
+  std::uint64_t line_ = 0;
+  std::string what_;
+  std::int64_t more_ = 0;
+};
 
 // A trim below 0 cannot be cut; an Error naming the value.
 void checktrim(std::int64_t trim, const char* name);

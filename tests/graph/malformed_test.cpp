@@ -16,7 +16,7 @@
 #include "control/usage.h"
 #include "graph/initialcontigs.h"
 #include "graphtesting.h"
-#include "input/inputdriver.h"
+#include "pipelines/readsandcontigs.h"
 #include "support/runprogram.h"
 
 namespace lumoro {
@@ -53,8 +53,8 @@ class Malformed : public testing::GraphTest {
     GraphTest::TearDown();
   }
 
-  // A whole job whose default pipeline reads the libraries and makes the
-  // initial contigs, as a run begins.
+  // A whole job whose default pipeline reads the libraries, checks the pool
+  // and makes the initial contigs, as a run begins.
   Outcome job(const std::vector<std::string>& args) {
     Outcome o;
     std::FILE* errors = std::tmpfile();
@@ -64,11 +64,12 @@ class Malformed : public testing::GraphTest {
     out().seterrors(errors);
     DriverTable drivers;
     drivers[4] = [&](const Value& infile1, const Value& infile2) {
-      const ReadPool pool = inputreadlist(infile1, infile2);
-      o.reads = static_cast<std::int64_t>(pool.size());
+      const libraryreads r = readlibraries(infile1, infile2);
+      o.reads = static_cast<std::int64_t>(r.readpool.size());
+      checkreadlengths(r.readpool, &r.tally);
       arena<nodeslot> slots;
       arena<scontig> contigs;
-      preprocessingcontigpc(pool, slots, contigs);
+      preprocessingcontigpc(r.readpool, slots, contigs);
     };
     RunHooks hooks;
     hooks.clock = [] { return 1700000000.25; };
@@ -100,6 +101,8 @@ class Malformed : public testing::GraphTest {
 TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
   const std::string usage = shortusagetext();
   const std::string longitem(1000000, 'x');
+  const std::string tooshort =
+      "The -k is larger than the length of read, so retry with a smaller number.\n";
   // Files of the earlier run whose weights file `c3` is bad.
   auto earlierrun = [](const std::string& c3) {
     return std::vector<std::pair<std::string, std::string>>{
@@ -142,11 +145,63 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        "lumoro: warning: pair_2.fa ended at line 6, before pair_1.fa; the 2 records left in "
        "pair_1.fa were not read.\n",
        6},
-      // Raw bytes of the input are escaped in every message.
+      // Dropped reads and broken framing are told; the reads kept stay those
+      // the rules keep.
+      {"one FASTA header deleted",
+       {{"deleted-header.fa", fixture("deleted-header.fa")}},
+       {"-k", "21", "-i1", "deleted-header.fa"},
+       0, "",
+       "lumoro: warning: deleted-header.fa, line 5: the FASTA header does not begin with \">\": "
+       "\"CCAGTCAATAATGTCCGACGGCGTTGTAGTCATTTAGAGAATAGCTTTAATATCTGAAAG\"; 3 more records of the "
+       "file have broken framing.\n"
+       "lumoro: warning: deleted-header.fa: 6 records read, 2 reads kept; dropped: 4 no longer "
+       "than the k-mer length (21).\n",
+       2},
+      {"mates dropped for letters, length and their mate; framing broken in both files",
+       {{"broken_1.fq", fixture("broken_1.fq")}, {"broken_2.fq", fixture("broken_2.fq")}},
+       {"-k", "21", "-i1", "broken_1.fq", "-i2", "broken_2.fq"},
+       0, "",
+       "lumoro: warning: broken_1.fq, line 15: the FASTQ separator does not begin with \"+\": "
+       "\"=\"; 1 more record of the file has broken framing.\n"
+       "lumoro: warning: broken_2.fq, line 21: the FASTQ header does not begin with \"@\": "
+       "\"p5/2\".\n"
+       "lumoro: warning: broken_1.fq and broken_2.fq: 12 records read, 8 reads kept; dropped: 1 "
+       "with letters other than A, C, G, T, 1 no longer than the k-mer length (21) and 2 whose "
+       "mate was dropped.\n",
+       8},
+      // An empty pool keeps its console line; standard error says why.
+      {"no record in the read file",
+       {{"no-record.fa", ""}},
+       {"-k", "21", "-i1", "no-record.fa"},
+       1, "start:\n" + tooshort,
+       "lumoro: warning: No read was kept: the read files hold no record.\n",
+       0},
+      {"every read holds another letter",
+       {{"other-letters.fa", fixture("other-letters.fa")}},
+       {"-k", "21", "-i1", "other-letters.fa"},
+       1, "start:\n" + tooshort,
+       "lumoro: warning: other-letters.fa: 3 records read, 0 reads kept; dropped: 3 with letters "
+       "other than A, C, G, T.\n"
+       "lumoro: warning: No read was kept: every read holds a letter other than A, C, G, T.\n",
+       0},
+      {"every read no longer than -k",
+       {{"reads.fa", fixture("reads.fa")}},
+       {"-k", "100", "-i1", "reads.fa"},
+       1, "start:\n" + tooshort,
+       "lumoro: warning: reads.fa: 2 records read, 0 reads kept; dropped: 2 no longer than the "
+       "k-mer length (100).\n"
+       "lumoro: warning: No read was kept: no read is longer than the k-mer length (100); retry "
+       "with a smaller -k.\n",
+       0},
+      // A CR LF configuration file is read as an LF one.
       {"CR LF configuration file",
        {{"crlf.cfg", fixture("crlf.cfg")}, {"blank-line.fa", fixture("blank-line.fa")}},
        {"config", "crlf.cfg"},
-       1, "Option -k: \"31\\r\" is not an integer of at least 1.\n" + usage, ""},
+       0, "",
+       "lumoro: warning: blank-line.fa: reading stopped at line 13, a blank line; the rest of the "
+       "file was not read.\n",
+       6},
+      // Raw bytes of the input are escaped in every message.
       {"CR inside a colour line",
        {{"cr-colour.csfa", fixture("cr-colour.csfa")}},
        {"-k", "21", "-i1", "cr-colour.csfa"},
