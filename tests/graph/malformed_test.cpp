@@ -114,6 +114,16 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
         {exchange(6), ""},
         {"reads.fa", fixture("reads.fa")}};
   };
+  // Files of an earlier run whose file n was cut to `content`.
+  auto cutrun = [&](int n, const std::string& content) {
+    auto files = earlierrun("3,4,5,6,7,");
+    files[static_cast<std::size_t>(n - 1)].second = content;
+    return files;
+  };
+  auto cutshort = [](int n, const std::string& item, const char* terminator) {
+    return "lumoro: error: malformed exchange file " + exchange(n) + ", line 1: the file ends "
+           "inside " + item + ", before its " + terminator + ": the file was cut short\n";
+  };
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // name, content
@@ -243,6 +253,16 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        "lumoro: error: malformed exchange file " + exchange(3) + ", line 1: it holds no node "
        "weight, yet " + exchange(2) + " holds 1 contig\n",
        2},
+      // A file cut short is the file named, whichever file would first
+      // disagree with the rest.
+      {"contigs file cut short", cutrun(2, "CAACCAACGCAG"), {"-k", "21", "-i1", "reads.fa"}, 1,
+       "", cutshort(2, "item 1 (\"CAACCAACGCAG\")", "line end"), 2},
+      {"weights file cut short", cutrun(3, "3,4,5,6"), {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       cutshort(3, "item 4 (\"6\")", "\",\""), 2},
+      {"read-ends file cut short", cutrun(4, "0,4,1,4"), {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       cutshort(4, "item 4 (\"4\")", "\",\""), 2},
+      {"links file cut short", cutrun(5, "\t\t"), {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       cutshort(5, "item 1 (\"\\t\\t\")", "line end"), 2},
       // Unbounded inputs are refused before they are read or allocated.
       {"configuration file without line ends",
        {{"reads.fa", fixture("reads.fa")}},
