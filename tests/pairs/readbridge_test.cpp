@@ -323,15 +323,17 @@ TEST_F(ReadBridgeTest, ContigThatGrewAtItsStartIsPlacedAfreshForTheReadsThatCoun
   params().c_number = 3;
   const std::string P = random(40), B = random(40);
   const std::string genome = P + "CCAGTTACGT" + B;
+  const std::string bases = "CCAGTTACGT";
+  const std::string seen = "19:" + bases;
   struct Case {
     const char* name;
     std::size_t own;    // reads from A's own part (k-mer slot named A)
     std::size_t stale;  // reads from A0's part (slot named A0)
-    bool joined;
+    std::string observed;  // on A's end side, towards B
   } cases[] = {
-      {"reads of A count at fresh positions", 3, 0, true},
-      {"reads of the absorbed A0 are ignored", 0, 3, false},
-      {"only the reads of A count towards support", 2, 3, false},
+      {"reads of A count at fresh positions", 3, 0, seen + " " + seen + " " + seen},
+      {"reads of the absorbed A0 are ignored", 0, 3, ""},
+      {"only the reads of A count", 2, 3, seen + " " + seen},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,12 +352,23 @@ TEST_F(ReadBridgeTest, ContigThatGrewAtItsStartIsPlacedAfreshForTheReadsThatCoun
     linkpre(a, a0, true);
     ASSERT_TRUE(a->extendpre(a, true, 1));
     ASSERT_EQ(a->sequence.view(), P);
+    // From A's slots 23, 24, 25 (29 to 31 after the growth) to B's slot 0.
     for (std::size_t i = 0; i < c.own; ++i) addread(genome, 29 + i, 30, i % 2 == 0);
-    // From A0's slots 2, 3, 4 to B's slots 1, 2, 3.
+    // From A0's slots 2, 3, 4 to B's slots 1, 2, 3: long reads, which a
+    // count would link both ends of A to B.
     for (std::size_t i = 0; i < c.stale; ++i) addread(genome, 2 + i, 58, i % 2 == 0);
-    auto joined = materead({a, b}, matepool, ReadPool(reads));
-    EXPECT_EQ(order(joined), c.joined ? "A" : "AB");
-    EXPECT_EQ(a->sequence.view(), c.joined ? genome : P);
+    std::vector<scontig*> pool{a, b};
+    readgapstore store(pool);
+    collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
+    EXPECT_EQ(nexts(a), c.observed.empty() ? "" : "B+");
+    EXPECT_EQ(pres(a), "");
+    EXPECT_EQ(c.observed.empty() ? "" : shown(store.side(0, true)[0]), c.observed);
+    if (c.stale == 0) {
+      // Joined, A spells the genome: the read's bases between them.
+      auto joined = materead({a, b}, matepool, ReadPool(reads));
+      EXPECT_EQ(order(joined), "A");
+      EXPECT_EQ(a->sequence.view(), genome);
+    }
   }
 }
 
