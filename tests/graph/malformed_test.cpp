@@ -101,6 +101,10 @@ class Malformed : public testing::GraphTest {
 TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
   const std::string usage = shortusagetext();
   const std::string longitem(1000000, 'x');
+  // Lines of 1 KiB up to one byte past 16 MiB.
+  std::string bigconfig;
+  for (int i = 0; i < 16 * 1024; ++i) bigconfig += "-o=" + std::string(1020, 'o') + "\n";
+  bigconfig += "#";
   const std::string tooshort =
       "The -k is larger than the length of read, so retry with a smaller number.\n";
   // Files of the earlier run whose weights file `c3` is bad.
@@ -231,6 +235,11 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        "lumoro: error: malformed exchange file " + exchange(3) + ", line 1: item 1 (\"" +
            std::string(200, 'x') + "\"... (1000000 bytes)) is not an integer\n",
        2},
+      {"byte 0x9b in an exchange file", earlierrun("3,4\x9b,5,6,7,"),
+       {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       "lumoro: error: malformed exchange file " + exchange(3) +
+           ", line 1: item 2 (\"4\\x9b\") is not an integer\n",
+       2},
       // Weights are counts whose sums cannot overflow; the wrong file is named.
       {"negative weight",
        earlierrun(fixture("weights-negative.c3")),
@@ -268,6 +277,10 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        {{"reads.fa", fixture("reads.fa")}},
        {"config", "/dev/zero", "-i1", "reads.fa"},
        1, "Configuration file /dev/zero, line 1: longer than 65536 bytes.\n" + usage, ""},
+      {"configuration file over 16 MiB",
+       {{"big.cfg", bigconfig}},
+       {"config", "big.cfg"},
+       1, "Configuration file big.cfg: larger than 16777216 bytes (16 MiB).\n" + usage, ""},
       {"configuration line over 64 KiB",
        {{"long.cfg", "-k=21\n-o=" + std::string(70000, 'o') + "\n"}},
        {"config", "long.cfg"},
