@@ -52,14 +52,7 @@ void tallydropped(std::string_view read, readtally& tally) {
 }
 
 // Whether a read passes the rules, without keeping it.
-bool passes(std::string_view read) {
-  if (!longenough(read)) return false;
-  for (char c : read) {
-    const auto u = static_cast<unsigned char>(c) & 0xDF;
-    if (u != 'A' && u != 'C' && u != 'G' && u != 'T') return false;
-  }
-  return true;
-}
+bool passes(std::string_view read) { return longenough(read) && acgtonly(read); }
 
 ReadPool readone(const std::string& infile, std::int64_t i_n, std::int64_t t_n, Format form,
                  readtally* total) {
@@ -152,11 +145,9 @@ ReadPool readtwo(const std::string& infile1, const std::string& infile2, std::in
         }
       }
     }
-    const std::size_t length1 = line1.size();
-    const std::size_t length2 = line2.size();
-    qualitylines(f1, form, record, length1, framing1);
+    qualitylines(f1, form, record, line1.size(), framing1);
     have1 = f1.next(header1);
-    qualitylines(f2, form, record, length2, framing2);
+    qualitylines(f2, form, record, line2.size(), framing2);
     have2 = f2.next(header2);
     holds1 = headerholds(have1, header1);
     holds2 = headerholds(have2, header2);

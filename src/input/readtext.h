@@ -22,13 +22,24 @@ inline std::string_view cuttrim(std::string_view s, std::int64_t trim) {
 // Upper-cases `n` bytes from `src` into `dst`; true when every one of them is
 // then A, C, G or T. (Clearing bit 5 upper-cases a letter and never turns a
 // byte that is not one of a/A, c/C, g/G, t/T into A, C, G or T.)
+inline unsigned notacgt(unsigned char upper) {
+  return static_cast<unsigned>((upper != 'A') & (upper != 'C') & (upper != 'G') & (upper != 'T'));
+}
 inline bool upperacgt(const char* src, char* dst, std::size_t n) {
   unsigned bad = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char u = static_cast<unsigned char>(src[i]) & 0xDF;
     dst[i] = static_cast<char>(u);
-    bad |= static_cast<unsigned>((u != 'A') & (u != 'C') & (u != 'G') & (u != 'T'));
+    bad |= notacgt(u);
   }
+  return bad == 0;
+}
+
+// Whether `read` holds only A, C, G and T in either case, as upperacgt
+// tests it, without copying.
+inline bool acgtonly(std::string_view read) {
+  unsigned bad = 0;
+  for (char c : read) bad |= notacgt(static_cast<unsigned char>(c) & 0xDF);
   return bad == 0;
 }
 
