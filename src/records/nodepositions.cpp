@@ -1,4 +1,4 @@
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 
 #include <cstdint>
 #include <variant>
