@@ -31,5 +31,6 @@ const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpoo
 // name no node contig; it only gets its position j. Returns the list passed
 // in. One pass over the node lists.
 std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool);
+const std::vector<contig*>& setnodeinfo(const std::vector<contig*>& contigpool);
 
 }  // namespace lumoro
