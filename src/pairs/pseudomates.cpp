@@ -14,14 +14,14 @@ namespace lumoro {
 
 namespace {
 
-constexpr const char* step = "pseudo-mate linking";
+const std::string step = "pseudo-mate linking";
 
 // The divisor of the tolerance: m_mer, or what the default pipeline derives
 // when it is unset.
 std::int64_t tolerancedivisor() {
   const Value& m = params().m_mer;
   if (m.isnone()) return params().k_mer / 2 + 1;
-  if (!m.isint() || m.asint() < 1) throw Error(std::string(step) + ": m_mer must be a whole number of at least 1");
+  if (!m.isint() || m.asint() < 1) throw Error(step + ": m_mer must be a whole number of at least 1");
   return m.asint();
 }
 
@@ -49,15 +49,15 @@ stretchcheck choosecheck(const std::string& metric) {
 std::vector<contig*> matepseudo(const std::vector<contig*>& contigpool, const std::vector<snode*>& nodepool,
                                 const std::vector<sread*>& readpool, std::int64_t nodelength) {
   if (nodepool.size() % 2 != 0) {
-    throw Error(std::string(step) + ": the hit-pair list holds " + std::to_string(nodepool.size()) +
+    throw Error(step + ": the hit-pair list holds " + std::to_string(nodepool.size()) +
                 " entries, not two per pair");
   }
   if (readpool.size() < nodepool.size() / 2) {
-    throw Error(std::string(step) + ": " + std::to_string(nodepool.size() / 2) + " hit pairs need as many pieces, " +
+    throw Error(step + ": " + std::to_string(nodepool.size() / 2) + " hit pairs need as many pieces, " +
                 std::to_string(readpool.size()) + " given");
   }
   for (std::size_t k = 0; k < nodepool.size() / 2; ++k) {
-    if (readpool[k] == nullptr) throw Error(std::string(step) + ": piece " + std::to_string(k) + " is missing");
+    if (readpool[k] == nullptr) throw Error(step + ": piece " + std::to_string(k) + " is missing");
   }
   const std::int64_t mmer = tolerancedivisor();
   const stretchcheck check = choosecheck(params().metric);
@@ -70,9 +70,9 @@ std::vector<contig*> matepseudo(const std::vector<contig*>& contigpool, const st
   const std::int64_t k = params().k_mer;
   for (std::size_t i = 0; i + 1 < nodepool.size(); i += 2) {
     const sread& piece = *readpool[i / 2];
-    const endhit head = endhitof(nodepool[i], step);
+    const endhit head = endhitof(nodepool, i, step);
     if (head.target == nullptr || !contigset.count(head.target)) continue;
-    const endhit tail = endhitof(nodepool[i + 1], step);
+    const endhit tail = endhitof(nodepool, i + 1, step);
     if (tail.target == nullptr || !contigset.count(tail.target) || tail.target == head.target) continue;
     contig* c1 = head.target;
     contig* c2 = tail.target;

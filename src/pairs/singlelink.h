@@ -40,6 +40,7 @@
 
 #include "control/errors.h"
 #include "control/value.h"
+#include "mapping/maphits.h"
 #include "records/contig.h"
 #include "records/node.h"
 #include "records/reverse.h"
@@ -66,25 +67,26 @@ inline std::int64_t crossingspan(crossing x, std::int64_t cp1, std::int64_t cl1,
   return (x.forward1 ? cl1 : cp1 + 1) + (x.forward2 ? cp2 + 1 : cl2) - 1;
 }
 
-// One end of a mapped query pair: the contig its single hit names (none
-// when the hit names no node contig), the k-mer's offset in the contig's
-// forward sequence, and whether it matches that sequence (true) or its
-// reverse complement. Throws Error naming `step` when the query's contig
-// information is not one hit or the offset is negative.
+// One end of a hit pair (entry `index` of a hit-pair list, maphits.h): the
+// node contig its single hit names (none when the hit names a record of
+// another kind), the k-mer's offset in the contig's forward sequence, and
+// whether it matches that sequence (true) or its reverse complement. Throws
+// Error naming `step` and the entry when the entry does not hold one hit or
+// the offset is negative.
 struct endhit {
   contig* target = nullptr;
   std::int64_t offset = 0;
   bool forward = true;
 };
 
-inline endhit endhitof(const snode* query, const char* step) {
-  const maphit* h = query == nullptr ? nullptr : std::get_if<maphit>(&query->contiginfo);
-  if (h == nullptr) throw Error(std::string(step) + ": a query does not hold one mapping hit");
-  if (h->offset < 0) {
-    throw Error(std::string(step) + ": a mapping hit lies at offset " + std::to_string(h->offset));
+inline endhit endhitof(const std::vector<snode*>& hitpairpool, std::size_t index, const std::string& step) {
+  const snode* query = hitpairpool[index];
+  if (query == nullptr) throw Error(step + ": hit-pair entry " + std::to_string(index) + " is missing");
+  const maphit& h = singlehit(query->contiginfo, step + ": hit-pair entry", index);
+  if (h.offset < 0) {
+    throw Error(step + ": hit-pair entry " + std::to_string(index) + " lies at offset " + std::to_string(h.offset));
   }
-  const auto* c = std::get_if<contig*>(&h->target);
-  return {c == nullptr ? nullptr : *c, h->offset, h->orientation};
+  return {hitcontig(h), h.offset, h.orientation};
 }
 
 // The letters of a read that lie between the two stretches a crossing
