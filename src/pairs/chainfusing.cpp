@@ -15,9 +15,6 @@ namespace lumoro {
 
 namespace {
 
-void setweight(scontig& c, double w) { c.weight = w; }
-void setweight(contig& c, double w) { c.weight = Value(w); }
-
 template <class C>
 using poolset = std::unordered_set<const C*>;
 
@@ -73,14 +70,7 @@ std::vector<C*> fuse(const std::vector<C*>& contigpool, std::int64_t maxlength) 
     if (!c->fresh) continue;
     growside<C, true>(c, maxlength, candidates);
     growside<C, false>(c, maxlength, candidates);
-    c->fresh = false;
-    const std::int64_t positions = static_cast<std::int64_t>(c->sequence.size()) + 1 - params().k_mer;
-    if (positions <= 0) {
-      throw Error("cannot weigh contig " + std::to_string(c->id) + " of " + std::to_string(c->sequence.size()) +
-                  " letters: it holds no k-mer of length " + std::to_string(params().k_mer));
-    }
-    if (!c->sum.isnumber()) throw Error("the sum of contig " + std::to_string(c->id) + " is not a number");
-    setweight(*c, c->sum.asreal() / static_cast<double>(positions));
+    closegrown(*c);
     fused.push_back(c);
   }
   return fused;

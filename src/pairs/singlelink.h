@@ -32,13 +32,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "control/errors.h"
+#include "control/parameters.h"
 #include "control/value.h"
 #include "mapping/maphits.h"
 #include "records/contig.h"
@@ -87,6 +90,41 @@ inline endhit endhitof(const std::vector<snode*>& hitpairpool, std::size_t index
     throw Error(step + ": hit-pair entry " + std::to_string(index) + " lies at offset " + std::to_string(h.offset));
   }
   return {hitcontig(h), h.offset, h.orientation};
+}
+
+// A hit pair (entries i and i + 1) whose two hits lie on two different
+// contigs of the pool: the contigs, the offsets (cp), the k-mer positions
+// from each hit to its contig's end, both counted (cl = letters + 1 - k_mer
+// - cp), the crossing (first hit forward, second hit forward) and its span.
+struct hitcrossing {
+  contig* c1 = nullptr;
+  contig* c2 = nullptr;
+  std::int64_t cp1 = 0, cp2 = 0, cl1 = 0, cl2 = 0;
+  crossing x;
+  std::int64_t span = 0;
+};
+
+// None when the first hit's contig is not in `pool`, or then the second's is
+// not or is the same contig; entry i + 1 is read only once entry i passed.
+// Errors as endhitof.
+inline std::optional<hitcrossing> hitcrossingof(const std::vector<snode*>& hitpairpool, std::size_t i,
+                                                const std::unordered_set<const contig*>& pool,
+                                                const std::string& step) {
+  const endhit first = endhitof(hitpairpool, i, step);
+  if (first.target == nullptr || !pool.count(first.target)) return std::nullopt;
+  const endhit second = endhitof(hitpairpool, i + 1, step);
+  if (second.target == nullptr || !pool.count(second.target) || second.target == first.target) return std::nullopt;
+  const std::int64_t k = params().k_mer;
+  hitcrossing h;
+  h.c1 = first.target;
+  h.c2 = second.target;
+  h.cp1 = first.offset;
+  h.cp2 = second.offset;
+  h.cl1 = static_cast<std::int64_t>(h.c1->sequence.size()) + 1 - k - h.cp1;
+  h.cl2 = static_cast<std::int64_t>(h.c2->sequence.size()) + 1 - k - h.cp2;
+  h.x = crossing{first.forward, second.forward};
+  h.span = crossingspan(h.x, h.cp1, h.cl1, h.cp2, h.cl2);
+  return h;
 }
 
 // The letters of a read that lie between the two stretches a crossing

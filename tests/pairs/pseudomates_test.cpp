@@ -71,27 +71,22 @@ TEST_F(PseudoMatesTest, WorkedExamplesOfTheForwardAndTheStartToStartCases) {
 }
 
 TEST_F(PseudoMatesTest, EveryOrientationLinksAndFuses) {
-  const std::int64_t k = params().k_mer;
   for (const std::string metric : {"approximate", "unconditional"}) {
+    SCOPED_TRACE(metric);
     params().metric = metric;
-    for (std::int64_t d : {std::int64_t{3}, k, k + 3}) {
-      for (unsigned flips = 0; flips < 8; ++flips) {
-        SCOPED_TRACE(metric + " distance " + std::to_string(d) + " flips " + std::to_string(flips));
-        const bool fa = flips & 1, fb = flips & 2, fr = flips & 4;
-        const std::int64_t b0 = 40 - k + d;
-        contig* a = cutnode("A", 0, 40, fa);
-        contig* b = cutnode("B", b0, b0 + 40, fb);
-        hits.clear();
-        owners.clear();
-        if (fr) {
-          addpiece(a, b, 20, 30, true);
-        } else {
-          addpiece(b, a, 20, 30, false);
-        }
-        ASSERT_EQ(order(run({a, b})), "A");
-        EXPECT_TRUE(holds(a, 0, b0 + 40));
+    everycrossing([&](std::int64_t, std::int64_t b0, bool fa, bool fb, bool fr) {
+      contig* a = cutnode("A", 0, 40, fa);
+      contig* b = cutnode("B", b0, b0 + 40, fb);
+      hits.clear();
+      owners.clear();
+      if (fr) {
+        addpiece(a, b, 20, 30, true);
+      } else {
+        addpiece(b, a, 20, 30, false);
       }
-    }
+      ASSERT_EQ(order(run({a, b})), "A");
+      EXPECT_TRUE(holds(a, 0, b0 + 40));
+    });
   }
 }
 
