@@ -45,8 +45,9 @@ void growside(C* c, std::int64_t maxlength, const poolset<C>& candidates) {
       return;
     }
     if (p != nullptr && d > k) {
-      // The link's letters sit on the side of `current` the walk comes
-      // through, in current's orientation before any turn.
+      // The link's letters are held on current's far side (the root's own
+      // side at the first join), in current's orientation from before the
+      // extension turned it.
       const std::string_view letters = gapletters(current, Next == samedirection, d, k);
       fillgap<C, Next>(c, samedirection ? std::string(letters) : getreverse(letters));
       if (current == c) setenddistance(c, Next, k);
