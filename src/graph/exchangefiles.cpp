@@ -125,9 +125,9 @@ void exchangelock::release() {
 
 exchangelock::outcome exchangelock::take(const std::string& path, bool exclusive, bool wait) {
   release();
-  // Shared holders only read: a reads file without write permission can
-  // still be reused.
-  fd_ = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+  // A lock needs no write permission: a reads file of another user's run
+  // is waited for, and one without write permission can still be reused.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) {
     const int err = errno;
     if (err == ENOENT) return outcome::moved;
@@ -234,7 +234,10 @@ void waitforrun(const std::string& reads, const std::string& marker, const excha
   }
 }
 
-void callcompanion(const std::string& file1, const std::function<void()>& call) {
+void callcompanion(const std::string& file1, const std::function<void()>& call,
+                   const std::vector<std::string>& outputs) {
+  std::vector<interruptguard> temporaries(outputs.size());
+  for (std::size_t i = 0; i < outputs.size(); ++i) temporaries[i].guard(temporaryname(outputs[i]));
   try {
     call();
   } catch (const Error&) {
@@ -270,10 +273,18 @@ bool linefile::open(const std::string& path, bool overwrite) {
 
 void linefile::adopt(const std::string& path, int fd) {
   path_ = path;
-  fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (fd_ < 0 || ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0)
     throw Error("cannot write exchange file " + shown(path) + ": " + std::strerror(errno));
+  // Another file put under the name meanwhile is not this run's to empty.
+  struct stat mine, locked;
+  if (::fstat(fd_, &mine) != 0 || ::fstat(fd, &locked) != 0 || mine.st_dev != locked.st_dev ||
+      mine.st_ino != locked.st_ino) {
+    errno = 0;
+    fail("it was replaced while this run held its lock");
+  }
   written_ = true;
+  if (::ftruncate(fd_, 0) != 0) fail("cannot empty it");
   buffer_.reserve(std::size_t{1} << 20);
 }
 

@@ -95,8 +95,11 @@ void waitforrun(const std::string& reads, const std::string& marker, const excha
                 bool* hinted = nullptr, exchangelock* lock = nullptr);
 
 // Runs one call into the companion library. A failure of the library's own
-// becomes an Error that names the exchange file it was given.
-void callcompanion(const std::string& file1, const std::function<void()>& call);
+// becomes an Error that names the exchange file it was given. The temporary
+// files the library writes its `outputs` under are removed if the run is
+// interrupted during the call.
+void callcompanion(const std::string& file1, const std::function<void()>& call,
+                   const std::vector<std::string>& outputs = {});
 
 // Whether every named file exists as a regular file (each one is tested).
 bool allexist(const std::vector<std::string>& files);
@@ -111,8 +114,8 @@ class linefile {
   // Opens `path`: exclusively unless `overwrite`. Returns false (nothing
   // opened) when the exclusive creation finds the file already there.
   bool open(const std::string& path, bool overwrite);
-  // Writes `path` anew through a copy of `fd`, an open descriptor of it (the
-  // one its lock is held on, which stays held when this file is closed).
+  // Writes `path` anew, which must be the file open as `fd` (the one its
+  // lock is held on; the lock stays held when this file is closed).
   void adopt(const std::string& path, int fd);
   // The reads, one per line, each followed by "\n".
   template <typename Range>

@@ -91,9 +91,6 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
     // goes first.
     removestaletemps(files);
     interruptguard unfinished(reads);
-    std::vector<interruptguard> librarytemps(files.size());
-    for (std::size_t i = 1; i + 1 < files.size(); ++i)
-      librarytemps[i].guard(temporaryname(files[i]));
     linefile file;
     try {
       file.adopt(reads, lock.fd());
@@ -109,7 +106,7 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
         *setaside = ReadPool();
       }
       out().print("start preprocessingcontigc", realtext(clock.now()));
-      callcompanion(reads, library);
+      callcompanion(reads, library, {files.begin() + 1, files.end() - 1});
       out().print("end preprocessingcontigc", realtext(clock.now()));
       createmarker(marker);
     } catch (...) {

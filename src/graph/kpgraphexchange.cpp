@@ -34,10 +34,13 @@ void writekmers(const std::string& path, const std::vector<kmer*>& kmerpool, Tex
   file.close();
 }
 
-// The library call between its two progress lines.
-void calllibrary(const std::string& file1, const std::function<void()>& call) {
+// The library call between its two progress lines; what dead runs left of
+// the library's outputs goes first.
+void calllibrary(const std::vector<std::string>& files, const std::function<void()>& call) {
+  const std::vector<std::string> outputs(files.begin() + 1, files.end());
+  removestaletemps(outputs);
   out().print("start kp graph", realtext(now()));
-  callcompanion(file1, call);
+  callcompanion(files[0], call, outputs);
   out().print("end kp graph", realtext(now()));
 }
 
@@ -98,7 +101,7 @@ std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node
                                   const kpgraphexchange& with) {
   const auto files = graphfiles(4);
   writekmers(files[0], kmerpool, [](const kmer* k) { return k->getsequence(); });
-  calllibrary(files[0], [&] {
+  calllibrary(files, [&] {
     const Parameters& p = params();
     with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2], files[3],
                  currentmode());
@@ -127,7 +130,7 @@ std::vector<node*> builddozerurtranspc(const std::vector<kmer*>& kmerpool, arena
                                        const kpgraphexchange& with) {
   const auto files = graphfiles(3);
   writekmers(files[0], kmerpool, [](const kmer* k) { return k->sequence(); });
-  calllibrary(files[0], [&] {
+  calllibrary(files, [&] {
     const Parameters& p = params();
     with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2]);
   });
