@@ -24,6 +24,7 @@
 
 #include "control/usage.h"
 #include "support/runprogram.h"
+#include "support/sequences.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -33,11 +34,6 @@ using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
 using lumoro::testing::runbinary;
 
-std::string revcomp(const std::string& s) {
-  std::string r(s.rbegin(), s.rend());
-  for (char& c : r) c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
-  return r;
-}
 
 void writefile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
@@ -97,19 +93,10 @@ class RunSafety : public ::testing::Test {
   void SetUp() override {
     std::string tmpl = (fs::temp_directory_path() / "lumoro-runsafety-XXXXXX").string();
     root_ = mkdtemp(tmpl.data());
-    std::mt19937 g(7);
-    genome_.resize(4000);
-    for (char& c : genome_) c = "ACGT"[g() % 4];
-    // 2 x 100, insert 300 +- 15, about 30x, read 2 on the other strand.
-    std::normal_distribution<double> insert(300, 15);
-    for (int i = 0; i < 600; ++i) {
-      int size = std::clamp(static_cast<int>(insert(g)), 200, 360);
-      int at = static_cast<int>(g() % (genome_.size() - size));
-      std::string r1 = genome_.substr(at, 100);
-      std::string r2 = revcomp(genome_.substr(at + size - 100, 100));
-      mate1_ += "@p" + std::to_string(i) + "/1\n" + r1 + "\n+\n" + std::string(100, 'I') + "\n";
-      mate2_ += "@p" + std::to_string(i) + "/2\n" + r2 + "\n+\n" + std::string(100, 'I') + "\n";
-    }
+    // About 30x.
+    const auto lib = lumoro::testing::simulatepairs(7, 4000, 600, false);
+    mate1_ = lib.mate1;
+    mate2_ = lib.mate2;
   }
   void TearDown() override {
     std::error_code ec;
@@ -155,7 +142,7 @@ class RunSafety : public ::testing::Test {
   }
 
   fs::path root_;
-  std::string genome_, mate1_, mate2_;
+  std::string mate1_, mate2_;
 };
 
 TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
