@@ -178,6 +178,7 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
     std::string out;  // all of standard output, or empty for a run that started
     std::string err;  // all of standard error
     std::vector<std::string> left;  // the folder afterwards (sorted), or empty: not checked
+    std::string says = "";          // a line standard output holds, when `out` is empty
   } cases[] = {
       // Folders that cannot take what the run writes: refused before a read is read.
       {"-o into a missing folder", nullptr, with({"-o", "missing/x"}), 1, "",
@@ -249,7 +250,9 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       {"reads file of a run that is gone",
        [&](const fs::path& d) { writefile(d / exchange(1, pairtags), "half written\n"); },
        paired, 0, "", "",
-       plus(plus(inputs, allexchange(pairtags)), {"out_contig.fasta", "out_scaffold.fasta"})},
+       plus(plus(inputs, allexchange(pairtags)), {"out_contig.fasta", "out_scaffold.fasta"}),
+       "\nThe run that wrote " + exchange(1, pairtags) +
+           " is gone; this run prepares the exchange files.\nFinish the first step.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +265,7 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       EXPECT_EQ(o.out, c.out);
     } else if (c.status == 0) {
       EXPECT_EQ(o.out.rfind("start:\n", 0), 0u) << o.out;
+      EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
     }
     if (!c.left.empty()) {
       EXPECT_EQ(left(d), c.left);
