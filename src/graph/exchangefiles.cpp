@@ -125,9 +125,14 @@ void exchangelock::release() {
 
 exchangelock::outcome exchangelock::take(const std::string& path, bool exclusive, bool wait) {
   release();
-  // A lock needs no write permission: a reads file of another user's run
-  // is waited for, and one without write permission can still be reused.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Where locks are byte ranges underneath (NFS), an exclusive one needs the
+  // file open for writing; a reads file of another user's run, which this
+  // run may not write, is still waited for and reused through a read-only
+  // descriptor.
+  const int flags = O_CLOEXEC | O_NONBLOCK;
+  fd_ = exclusive ? ::open(path.c_str(), O_RDWR | flags) : -1;
+  if (fd_ < 0 && (!exclusive || errno == EACCES || errno == EROFS))
+    fd_ = ::open(path.c_str(), O_RDONLY | flags);
   if (fd_ < 0) {
     const int err = errno;
     if (err == ENOENT) return outcome::moved;
