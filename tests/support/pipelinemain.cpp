@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "control/runfiles.h"
 #include "control/startup.h"
 #include "pipelines/drivers.h"
 
 int main(int argc, char** argv) {
+  lumoro::catchinterrupts();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   lumoro::RunHooks hooks;
