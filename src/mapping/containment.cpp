@@ -9,6 +9,10 @@
 #include "control/errors.h"
 #include "control/parameters.h"
 #include "control/texts.h"
+#include "mapping/endpairs.h"
+#include "mapping/maphits.h"
+#include "mapping/multimap.h"
+#include "records/arena.h"
 
 namespace lumoro {
 
@@ -32,6 +36,26 @@ std::function<std::int64_t(std::int64_t)> mmertolerance(const char* who) {
 std::int64_t bubbletolerance(std::int64_t lrs) {
   return static_cast<std::int64_t>(static_cast<double>(lrs) * (1.0 - params().bubbleidentity));
 }
+
+template <class Q>
+std::vector<hitpair<Q>> mapendpairs(const std::vector<contig*>& targets,
+                                    const std::vector<Q*>& queries) {
+  arena<snode> nodes;
+  const std::vector<snode*> ends = multimap(targets, makeendnodepool(queries, nodes));
+  const auto reduced = preprocessingmatepseudo(ends, queries, nodes);
+  std::vector<hitpair<Q>> pairs;
+  pairs.reserve(reduced.hitpairowners.size());
+  for (std::size_t k = 0; k < reduced.hitpairowners.size(); ++k)
+    pairs.push_back({singlehit(reduced.hitpairpool[2 * k]->contiginfo, "hit pair entry", 2 * k),
+                     singlehit(reduced.hitpairpool[2 * k + 1]->contiginfo, "hit pair entry", 2 * k + 1),
+                     reduced.hitpairowners[k]});
+  return pairs;
+}
+
+template std::vector<hitpair<contig>> mapendpairs<contig>(const std::vector<contig*>&,
+                                                          const std::vector<contig*>&);
+template std::vector<hitpair<scontig>> mapendpairs<scontig>(const std::vector<contig*>&,
+                                                            const std::vector<scontig*>&);
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "control/errors.h"
 #include "control/texts.h"
 #include "mappingfixture.h"
+#include "records/reverse.h"
 
 namespace lumoro::testing {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 const std::string T = "ACGTTGCAAGGCTTACCGATGTCAGGATCC";
 const std::string Qs = T.substr(10, 12);
 
-class Containment : public MappingTest {
+class Containment : public ContainmentTest {
  protected:
   struct found {
     std::int64_t pair;
@@ -181,7 +182,7 @@ TEST_F(Containment, NoCandidateNeverReadsMMer) {
 
 // --- Removal of contained contigs over given hit pairs.
 
-class Removal : public MappingTest {};
+class Removal : public ContainmentTest {};
 
 TEST_F(Removal, OneOfTwoEqualShortContigsStays) {
   contig* a = make(Qs);

@@ -23,7 +23,7 @@ std::string letters(std::size_t n, unsigned seed) {
   return s;
 }
 
-class ReferenceMapping : public MappingTest {
+class ReferenceMapping : public ContainmentTest {
  protected:
   // A default-pipeline contig: one slot of weight 2 per k-mer position.
   scontig* slotcontig(const std::string& sequence) {

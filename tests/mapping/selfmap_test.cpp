@@ -15,7 +15,7 @@ namespace {
 
 using Records = std::vector<maprecord>;
 
-class SelfMap : public MappingTest {
+class SelfMap : public ContainmentTest {
  protected:
   bool exists(const std::string& name) { return std::filesystem::exists(path(name)); }
 };

@@ -18,10 +18,10 @@ using Strings = std::vector<std::string>;
 // The rounds with a stand-in join that records its files and the round's
 // k_mer and p_mer, and writes the joined file's sequences plus one record
 // so that every result has statistics of its own.
-class SelfMate : public MappingTest {
+class SelfMate : public ContainmentTest {
  protected:
   void SetUp() override {
-    MappingTest::SetUp();
+    ContainmentTest::SetUp();
     write("a.fa", ">a\nACGTACGTAC\n");
     write("b.fa", ">b1\nACGT\n>b2\nACGTAC\n");
     params().k_mer = 40;
