@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "contigs/nodepositions.h"
 #include "contigs/passloop.h"
 #include "contigs/poolupkeep.h"
 #include "control/output.h"
@@ -13,6 +12,7 @@
 #include "control/texts.h"
 #include "pairs/medianmode.h"
 #include "records/distance.h"
+#include "records/nodepositions.h"
 #include "records/numbers.h"
 
 namespace lumoro {

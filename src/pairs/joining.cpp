@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <optional>
-#include <type_traits>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "control/output.h"
 #include "control/parameters.h"
 #include "pairs/endchecks.h"
+#include "pairs/gapfill.h"
 #include "pairs/readgap.h"
 #include "records/reverse.h"
 
@@ -70,19 +70,7 @@ std::int64_t applyrules(C* root, step& s, bool overlap) {
                   " carries " + std::to_string(s.bases.size()) + " bases instead of " +
                   std::to_string(n));
     d = k;
-    std::vector<typename std::remove_reference_t<decltype(*root->nodelist)>::value_type> gaps;
-    gaps.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t i = 0; i < n; ++i) gaps.push_back(root->makegap());
-    const std::string rc = getreverse(s.bases);
-    if (Next) {
-      root->nodelist->append(gaps.begin(), gaps.end());
-      root->sequence.append(s.bases);
-      root->reverse.prepend(rc);
-    } else {
-      root->nodelist->prepend(gaps.begin(), gaps.end());
-      root->sequence.prepend(s.bases);
-      root->reverse.append(rc);
-    }
+    fillgap<C, Next>(root, s.bases);
   } else if (d > 1) {
     out().print("insert ", d);
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 #include "control/errors.h"
 #include "control/parameters.h"
 #include "control/texts.h"

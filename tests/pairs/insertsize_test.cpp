@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "contigs/nodepositions.h"
 #include "contigs/poolfixture.h"
 #include "control/errors.h"
+#include "records/nodepositions.h"
 
 namespace lumoro::testing {
 namespace {

@@ -6,10 +6,10 @@
 #include <random>
 #include <set>
 
-#include "contigs/nodepositions.h"
 #include "contigs/poolfixture.h"
 #include "control/errors.h"
 #include "pairs/readgap.h"
+#include "records/nodepositions.h"
 #include "records/reverse.h"
 
 namespace lumoro::testing {

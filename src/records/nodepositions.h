@@ -6,8 +6,10 @@
 // they need them: joins, merges and repeat copies move slots between contigs
 // and shift positions, and only this call brings the slots up to date.
 //
-// getreverse (the reverse complement through `rdna`) lives with the records;
-// it is made available here for the steps that work with node positions.
+// It sits with the records so that every step that reads placements (the
+// cleaners, the read-bridge and mate-pair linkers, the pipelines) reaches it
+// from below. getreverse (the reverse complement through `rdna`) comes with
+// this header for the steps that work with node positions.
 #include <vector>
 
 #include "records/contig.h"
@@ -29,5 +31,6 @@ const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpoo
 // name no node contig; it only gets its position j. Returns the list passed
 // in. One pass over the node lists.
 std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool);
+const std::vector<contig*>& setnodeinfo(const std::vector<contig*>& contigpool);
 
 }  // namespace lumoro
