@@ -222,5 +222,29 @@ TEST_F(Removal, OnlyShortContigsAreQueriesAndEveryContigATarget) {
   EXPECT_EQ(seenqueries, (std::vector<contig*>{justshort, small}));
 }
 
+// --- With the companion library's mapping and alignment.
+
+// Two copies of one short contig, a stretch of a long contig and the
+// reverse complement of another stretch: the stretches go, one copy stays.
+TEST_F(Removal, DuplicatedShortContigThroughTheLibrary) {
+  params().k_mer = 21;
+  params().m_mer = 10;
+  const std::string l = randomletters(2500, 11);
+  const std::string d = randomletters(300, 12);
+  contig* longone = make(l);
+  contig* d1 = make(d);
+  contig* d2 = make(d);
+  contig* stretch = make(l.substr(100, 200));
+  contig* turned = make(getreverse(l.substr(1800, 150)));
+  contig* alone = make(randomletters(150, 13));
+  const std::vector<contig*> pool{longone, d1, d2, stretch, turned, alone};
+  EXPECT_EQ(killselfmap(pool), (std::vector<contig*>{longone, d2, alone}));
+  EXPECT_FALSE(d1->fresh);
+  EXPECT_TRUE(d2->fresh);
+  EXPECT_FALSE(stretch->fresh);
+  EXPECT_FALSE(turned->fresh);
+  EXPECT_EQ(params().p_mer, 1);
+}
+
 }  // namespace
 }  // namespace lumoro::testing

@@ -13,16 +13,6 @@
 namespace lumoro::testing {
 namespace {
 
-// Letters without repeats worth the name, the same in every run.
-std::string letters(std::size_t n, unsigned seed) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    s += "ACGT"[(seed >> 16) & 3u];
-  }
-  return s;
-}
-
 class ReferenceMapping : public ContainmentTest {
  protected:
   // A default-pipeline contig: one slot of weight 2 per k-mer position.
@@ -52,9 +42,9 @@ class ReferenceMapping : public ContainmentTest {
 // from 120 are aligned with tolerance 9 and marked.
 TEST_F(ReferenceMapping, ContainedContigMarksItsWindow) {
   params().k_mer = 40;
-  contig* ref = make(letters(300, 7));
+  contig* ref = make(randomletters(300, 7));
   scontig* inside = slotcontig(ref->sequence.str().substr(120, 100));
-  scontig* elsewhere = slotcontig(letters(80, 9));
+  scontig* elsewhere = slotcontig(randomletters(80, 9));
   elsewhere->fresh = false;
   const std::vector<scontig*> pool{inside, elsewhere};
   std::vector<hitpair<scontig>> pairs{{hit(ref, 120, true), hit(ref, 180, true), inside}};
@@ -79,7 +69,7 @@ TEST_F(ReferenceMapping, ContainedContigMarksItsWindow) {
 // the contig twice found is listed once in the statistics.
 TEST_F(ReferenceMapping, OverlapsCountOnceAndRepeatsOnceInTheStatistics) {
   params().k_mer = 5;
-  const std::string a = letters(40, 3);
+  const std::string a = randomletters(40, 3);
   contig* r1 = make(a + a);
   contig* r2 = make(getreverse(a.substr(0, 20)));
   contig* c = make(a.substr(0, 20));    // r1 0..19 and 40..59; r2 as reverse complement
@@ -103,7 +93,7 @@ TEST_F(ReferenceMapping, OverlapsCountOnceAndRepeatsOnceInTheStatistics) {
 }
 
 TEST_F(ReferenceMapping, EachCallCountsItsOwnContainmentsOnly) {
-  contig* ref = make(letters(50, 5));
+  contig* ref = make(randomletters(50, 5));
   contig* c = make(ref->sequence.str().substr(10, 20));
   std::vector<hitpair<contig>> pairs{{hit(ref, 10, true), hit(ref, 25, true), c}};
   mapref(std::vector<contig*>{c}, {ref}, given(pairs, 1), recorder());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/errors.h"
+#include "input/fastareaders.h"
 #include "mappingfixture.h"
 
 namespace lumoro::testing {
@@ -130,6 +131,70 @@ TEST_F(SelfMate, RefusesAtStart) {
   params().i_mer = 5;
   run("b.fapp", "b.fa");
   EXPECT_EQ(joins, (Strings{"b.fapp b.fa b.fappp k25 p1", "b.fa b.fapp b.fap k25 p1"}));
+}
+
+// --- matefile with the companion library.
+
+// G is cut into two contigs with 30 letters missing between them; the long
+// sequence is G itself. The piece of letters 200..299 has its head k-mer on
+// the first contig and its tail k-mer on the second: they are linked and
+// fused, the gap filled from the piece.
+class MateFile : public ContainmentTest {
+ protected:
+  void SetUp() override {
+    ContainmentTest::SetUp();
+    params().k_mer = 25;
+    params().p_mer = 1;
+    params().m_mer = 20;
+    params().i_mer = 5;
+    g = randomletters(600, 21);
+  }
+  std::vector<std::string> result(const std::string& name) { return readfastafile(path(name)); }
+  std::string g;
+};
+
+TEST_F(MateFile, JoinsTwoContigsThroughPiecesOfTheLongSequence) {
+  write("a.fa", ">a1\n" + g.substr(0, 230) + "\n>a2\n" + g.substr(260) + "\n");
+  write("b.fa", ">b\n" + g + "\n");
+  matefile(path("a.fa"), path("b.fa"), path("a.fap"));
+  EXPECT_EQ(result("a.fap"), std::vector<std::string>{g});
+  const std::string text = log();
+  EXPECT_EQ(text.rfind("2 contigs\n", 0), 0u) << text;
+  EXPECT_NE(text.find("after kill self mapped contig: 2 contigs\n"
+                      "maxlength extractlength coveragedeep numbercontig 600 100 1000000000000000 2\n"
+                      "7 reads extracted\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("maxlength extractlength coveragedeep numbercontig 600 200 2000000000000000 1\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("maxlength extractlength coveragedeep numbercontig 600 400 4000000000000000 1\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("600 800"), std::string::npos);
+  const std::size_t last = text.find("\n1 contigs\n");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_NE(text.find("after kill self mapped contig: 1 contigs\n", last), std::string::npos);
+}
+
+// Short and duplicated contigs, a file of pieces without records: no pass
+// runs, both removals run, a contig shorter than k_mer stays.
+TEST_F(MateFile, NoPassWithoutLongSequences) {
+  write("a.fa", ">a1\n" + g.substr(0, 300) + "\n>a2\n" + g.substr(0, 300) + "\n>a3\nACGTACGT\n");
+  write("b.fa", "");
+  matefile(path("a.fa"), path("b.fa"), path("out.fa"));
+  EXPECT_EQ(result("out.fa"), (std::vector<std::string>{g.substr(0, 300), "ACGTACGT"}));
+  EXPECT_EQ(log().find("maxlength"), std::string::npos);
+  EXPECT_NE(log().find("3 contigs\n"), std::string::npos);
+  EXPECT_NE(log().find("after kill self mapped contig: 2 contigs\n2 contigs\n"), std::string::npos) << log();
+}
+
+// A contig shorter than k_mer is never linked; it stays with weight 0
+// through every pass instead of stopping the fuser.
+TEST_F(MateFile, ContigWithoutAKmerSurvivesThePasses) {
+  write("a.fa", ">a1\n" + g.substr(0, 230) + "\n>s\nACGTACGTAC\n>a2\n" + g.substr(260) + "\n");
+  write("b.fa", ">b\n" + g + "\n");
+  matefile(path("a.fa"), path("b.fa"), path("a.fap"));
+  EXPECT_EQ(result("a.fap"), (std::vector<std::string>{g, "ACGTACGTAC"}));
+  EXPECT_NE(readfile(path("a.fap")).find(">id 2 length 10 coverage 0 p n\r\n"), std::string::npos);
 }
 
 }  // namespace
