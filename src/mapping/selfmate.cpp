@@ -83,7 +83,7 @@ void matefile(const std::string& inf1, const std::string& inf2, const std::strin
   arena<sread> reads;
   std::vector<contig*> contigpool = fastacontigs(inf1, nodes, records);
   std::vector<sread*> readpool;
-  for (std::string& s : readfastafile(inf2)) readpool.push_back(reads.make(std::move(s)));
+  for (std::string& s : complementablesequences(inf2)) readpool.push_back(reads.make(std::move(s)));
   o.print(contigpool.size(), "contigs");
   contigpool = killselfmap(contigpool);
   o.print("after kill self mapped contig:", contigpool.size(), "contigs");

@@ -3,22 +3,27 @@
 #include <utility>
 
 #include "control/errors.h"
+#include "control/parameters.h"
 #include "control/texts.h"
 #include "input/fastareaders.h"
 
 namespace lumoro {
 
+std::vector<std::string> complementablesequences(const std::string& file) {
+  std::vector<std::string> sequences = readfastafile(file);
+  const auto& rdna = params().rdna;
+  for (std::size_t r = 0; r < sequences.size(); ++r)
+    for (char c : sequences[r])
+      if (rdna[static_cast<unsigned char>(c)] == 0)
+        throw Error(shown(file) + ", record " + std::to_string(r + 1) + ": sequence " + shownletter(c) +
+                    " has no complement");
+  return sequences;
+}
+
 std::vector<contig*> fastacontigs(const std::string& file, arena<snode>& nodes,
                                   arena<contig>& contigs) {
   std::vector<contig*> made;
-  for (std::string& s : readfastafile(file)) {
-    snode* n = nodes.make(std::move(s));
-    try {
-      made.push_back(contigs.make(n));
-    } catch (const Error& e) {
-      throw Error(shown(file) + ", record " + std::to_string(made.size() + 1) + ": " + e.what());
-    }
-  }
+  for (std::string& s : complementablesequences(file)) made.push_back(contigs.make(nodes.make(std::move(s))));
   return made;
 }
 

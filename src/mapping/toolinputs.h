@@ -20,6 +20,11 @@ namespace lumoro {
 std::vector<contig*> fastacontigs(const std::string& file, arena<snode>& nodes,
                                   arena<contig>& contigs);
 
+// The sequences of the FASTA file `file`, each letter checked against the
+// complement table: a letter without a complement throws Error naming the
+// file and the letter.
+std::vector<std::string> complementablesequences(const std::string& file);
+
 // The one file name that `option` gave (a text, or a list of one text);
 // anything else throws Error.
 std::string onefile(const Value& v, const char* option, const char* who);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -195,6 +196,26 @@ TEST_F(MateFile, ContigWithoutAKmerSurvivesThePasses) {
   matefile(path("a.fa"), path("b.fa"), path("a.fap"));
   EXPECT_EQ(result("a.fap"), (std::vector<std::string>{g, "ACGTACGTAC"}));
   EXPECT_NE(readfile(path("a.fap")).find(">id 2 length 10 coverage 0 p n\r\n"), std::string::npos);
+}
+
+// Letters without a complement stop the join before any pass, naming the
+// file, in either file.
+TEST_F(MateFile, LettersWithoutComplementNameTheirFile) {
+  write("a.fa", ">a\n" + g.substr(0, 230) + "\n");
+  write("b.fa", ">b\n" + g + "\n>c\nACGTXACGT\n");
+  write("c.fa", ">a\nACGTRACGT\n");
+  for (const auto& [inf1, inf2, bad] : std::vector<std::array<std::string, 3>>{
+           {"a.fa", "b.fa", "b.fa, record 2: sequence letter 'X'"},
+           {"c.fa", "b.fa", "c.fa, record 1: sequence letter 'R'"}}) {
+    try {
+      matefile(path(inf1), path(inf2), path("out.fa"));
+      ADD_FAILURE() << inf1;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(path(bad)), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(log().find("maxlength"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path("out.fa")));
 }
 
 }  // namespace

@@ -112,5 +112,16 @@ TEST_F(SelfTools, SelfMateRefusesNamesThatARoundWouldOverwrite) {
   EXPECT_EQ(log(), "");
 }
 
+// Records without letters reach the mapping as empty lines; a query
+// shorter than k_mer fails the span rule.
+TEST_F(SelfTools, EmptyRecordsAndQueriesShorterThanKAreNeverReported) {
+  params().k_mer = 21;
+  params().m_mer = 10;
+  writefile(path("q.fa"), ">q1\n\n>q2\n" + t1.substr(100, 80) + "\n>q3\nACGT\n");
+  writefile(path("t.fa"), ">t0\n\n>t1\n" + t1 + "\n");
+  run(3, path("q.fa"), path("t.fa"));
+  EXPECT_EQ(readfile(path("out_map.rtf")), "2\t80\t2\t500\t101\t180\t\n");
+}
+
 }  // namespace
 }  // namespace lumoro
