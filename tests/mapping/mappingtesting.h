@@ -30,12 +30,7 @@ class MappingTest : public ScratchTest {
   MappingTest() : ScratchTest("lumoro-mapping") {}
   void SetUp() override {
     ScratchTest::SetUp();
-    home_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    ScratchTest::TearDown();
+    workinscratch();
   }
 
   // A target contig of one node over `text`.
@@ -98,7 +93,6 @@ class MappingTest : public ScratchTest {
     return got;
   }
 
-  std::filesystem::path home_;
   arena<node> nodes;
   arena<snode> snodes;
   arena<contig> contigs;
