@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "contigs/contigsetfixture.h"
 #include "contigs/poolupkeep.h"
 #include "control/errors.h"
@@ -105,11 +103,7 @@ TEST_F(ContigSetsTest, WeightBoundOfASet) {
 // maps nothing, `reference` set or not. The mapping's exchange files are
 // named in the working directory: work in the scratch directory.
 TEST_F(ContigSetsTest, ReferenceMappingAfterEverySetWithReferenceContigs) {
-  struct inscratch {
-    std::filesystem::path home = std::filesystem::current_path();
-    explicit inscratch(const std::filesystem::path& d) { std::filesystem::current_path(d); }
-    ~inscratch() { std::filesystem::current_path(home); }
-  } cwd(dir_);
+  workinscratch();
   params().reference = Value("reference.fa");
   assemblecontig1(smallpool(), nodepool, {});
   EXPECT_EQ(log().find("coverage:"), std::string::npos);

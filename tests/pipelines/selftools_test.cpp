@@ -27,15 +27,10 @@ class SelfTools : public PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    home_ = std::filesystem::current_path();
     // The mapping's exchange files are named in the working directory.
-    std::filesystem::current_path(dir_);
+    workinscratch();
     t1 = randomgenome(500, 31);
     t2 = randomgenome(400, 32);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    PipelineTest::TearDown();
   }
   void run(std::int64_t p_number, const Value& i1, const Value& i2) {
     params().p_number = p_number;
@@ -45,7 +40,6 @@ class SelfTools : public PipelineTest {
   }
   bool exists(const std::string& name) { return std::filesystem::exists(path(name)); }
 
-  std::filesystem::path home_;
   std::string t1, t2;
 };
 
