@@ -77,8 +77,9 @@ std::int64_t bubbletolerance(std::int64_t lrs);
 
 // The hit pairs of `queries` on `targets`: both end k-mers of every query
 // mapped in one call, then reduced to one pair per head and tail hit
-// combination, each owned by its query (mapendpairs is the real mapping;
-// tests hand over pairs of their own).
+// combination, each owned by its query. mapendpairs is the real mapping
+// (one library call; the mapping and the reduction print their progress
+// lines); tests hand over pairs of their own.
 template <class Q>
 using pairmapper = std::function<std::vector<hitpair<Q>>(const std::vector<contig*>& targets,
                                                         const std::vector<Q*>& queries)>;

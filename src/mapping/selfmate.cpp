@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unordered_set>
+#include <iterator>
 #include <system_error>
+#include <unordered_set>
 
 #include "control/errors.h"
 #include "control/output.h"
