@@ -58,18 +58,18 @@ TEST_F(SelfMap, ListingsAndLogFromTwoFiles) {
   write("q.fa", ">q1\nGCTTACCGATGT\n>q2\nACGT\n");
   write("t.fa", ">t1\nACGTTGCAAGGCTTACC\nGATGTCAGGATCC\n");
   params().outname = "run";
-  std::vector<contig*> seentargets, seenqueries;
+  // The records live as long as the call: their ids are read inside.
+  std::vector<std::int64_t> queryids, targetids;
   auto mapper = [&](const std::vector<contig*>& targets, const std::vector<contig*>& queries) {
-    seentargets = targets;
-    seenqueries = queries;
+    for (const contig* q : queries) queryids.push_back(q->id);
+    for (const contig* t : targets) targetids.push_back(t->id);
     // q1 at 10..21 of t1, found twice.
     return std::vector<hitpair<contig>>{{hit(targets[0], 10, true), hit(targets[0], 17, true), queries[0]},
                                         {hit(targets[0], 10, true), hit(targets[0], 17, true), queries[0]}};
   };
   selfmap(Value(path("q.fa")), Value(path("t.fa")), mapper, recorder());
-  ASSERT_EQ(seenqueries.size(), 2u);
-  EXPECT_EQ(seenqueries[1]->id, 2);
-  EXPECT_EQ(seentargets[0]->id, 1);
+  EXPECT_EQ(queryids, (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(targetids, (std::vector<std::int64_t>{1}));
   const std::string line = "1\t12\t1\t30\t11\t22\t\n";
   EXPECT_EQ(readfile(path("run_map.rtf")), line + line);
   EXPECT_EQ(readfile(path("run_sort.rtf")), line + line);
