@@ -1,11 +1,15 @@
-// End mapping through the companion library on a synthetic 5 Mb genome cut
-// into contigs: first the end k-mers of every contig (both ends), then the
-// end k-mers of read pieces cut from long reads of the genome (both
-// strands), each mapped in one pass and reduced to hit pairs, as the
-// self-map and self-mate tools do. Prints wall time and peak memory of each
-// mapping.
+// End mapping through the companion library: first the end k-mers of every
+// contig (both ends), then the end k-mers of read pieces (pieces of 100
+// letters, cut as the self-mate tool's first stage cuts), each mapped in one
+// pass and reduced to hit pairs, as the self-map and self-mate tools do.
+// Prints wall time and peak memory of each mapping.
 //   mapping [pieces (default 100000)] [genome letters (default 5000000)]
-//           [directory (default /tmp)]
+//     a synthetic genome tiled by contigs of 500 to 4999 letters, the pieces
+//     cut from reads of 1000 letters of either strand;
+//   mapping PIECES CONTIGS.fasta READS.fq
+//     the contigs of a run (its "_contig.fasta"), the pieces cut from the
+//     first reads of a read file.
+// The exchange files go to a fresh folder lumoro-mapping under /tmp.
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -16,6 +20,8 @@
 #include "benchmeasure.h"
 #include "control/output.h"
 #include "control/parameters.h"
+#include "input/fastareaders.h"
+#include "input/inputdriver.h"
 #include "mapping/endpairs.h"
 #include "mapping/multimap.h"
 #include "mapping/readextraction.h"
@@ -52,9 +58,35 @@ void endmapping(const char* what, const std::vector<contig*>& targets,
 
 static int run(int argc, char** argv) {
   const std::size_t npieces = argc > 1 ? benchmain::countarg(argv[1], "PIECES", 1) : 100'000;
-  const std::size_t glen = argc > 2 ? benchmain::countarg(argv[2], "GENOME", 10'000) : 5'000'000;
-  const std::string dir =
-      (argc > 3 ? std::string(argv[3]) : std::string("/tmp")) + "/lumoro-mapping";
+  const bool given = argc > 3;
+  const std::size_t glen =
+      !given && argc > 2 ? benchmain::countarg(argv[2], "GENOME", 10'000) : 5'000'000;
+  params().reset();
+  std::vector<std::string> contigtexts;
+  ReadPool longreads;
+  std::mt19937_64 rng(18);
+  if (given) {
+    contigtexts = readfastafile(argv[2]);
+    // Each read of 150 letters gives three pieces.
+    longreads = inputreadlist(Value(std::string(argv[3])), Value(),
+                              static_cast<std::int64_t>(npieces / 2 + 1));
+  } else {
+    std::string genome(glen, 'A');
+    for (char& c : genome) c = "ACGT"[rng() & 3];
+    for (std::size_t at = 0; at < glen;) {
+      const std::size_t len = std::min<std::size_t>(500 + rng() % 4500, glen - at);
+      contigtexts.push_back(genome.substr(at, len));
+      at += len;
+    }
+    std::vector<std::string> reads;
+    for (std::size_t r = 0; r < npieces / 10 + 1; ++r) {
+      std::string text = genome.substr(rng() % (glen - 1000), 1000);
+      reads.push_back(rng() & 1 ? getreverse(text) : text);
+    }
+    longreads = ReadPool(reads);
+  }
+
+  const std::string dir = "/tmp/lumoro-mapping";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);  // the exchange files lie in the working directory
@@ -62,41 +94,29 @@ static int run(int argc, char** argv) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   if (!sink) throw std::runtime_error("cannot open /dev/null");
   out().attachlog(sink, "/dev/null");
-  params().reset();
 
-  std::mt19937_64 rng(18);
-  std::string genome(glen, 'A');
-  for (char& c : genome) c = "ACGT"[rng() & 3];
-
-  // Contigs of 500 to 4999 letters that tile the genome.
   arena<node> nodes;
   arena<contig> contigs;
   std::vector<contig*> pool;
-  for (std::size_t at = 0; at < glen;) {
-    const std::size_t len = std::min<std::size_t>(500 + rng() % 4500, glen - at);
+  std::size_t letters = 0;
+  for (auto& text : contigtexts) {
     node* n = nodes.make();
-    n->sequence = genome.substr(at, len);
+    letters += text.size();
+    n->sequence = std::move(text);
     n->weight = 1;
     pool.push_back(contigs.make(n));
-    at += len;
   }
-  std::printf("genome %zu letters, %zu contigs, k_mer %lld, p_mer %lld\n", glen, pool.size(),
+  std::printf("%zu contigs of %zu letters in all, k_mer %lld, p_mer %lld\n", pool.size(), letters,
               static_cast<long long>(params().k_mer), static_cast<long long>(params().p_mer));
   endmapping("contig ends", pool, pool);
 
-  // Long reads of 1000 letters from either strand, cut as the self-mate
-  // tool's first stage does (pieces of 100, one phase).
   arena<sread> reads;
   std::vector<sread*> pieces;
-  while (pieces.size() < npieces) {
-    const std::size_t at = rng() % (glen - 1000);
-    std::string r = genome.substr(at, 1000);
-    if (rng() & 1) r = getreverse(r);
-    for (sread* p : extractread(r, 100, params().i_number, reads)) {
+  for (std::size_t r = 0; r < longreads.size() && pieces.size() < npieces; ++r)
+    for (sread* p : extractread(longreads[r], 100, params().i_number, reads)) {
       if (pieces.size() == npieces) break;
       pieces.push_back(p);
     }
-  }
   endmapping("read pieces", pool, pieces);
 
   out().detachlog();

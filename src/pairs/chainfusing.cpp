@@ -15,9 +15,6 @@ namespace lumoro {
 
 namespace {
 
-void setweight(scontig& c, double w) { c.weight = w; }
-void setweight(contig& c, double w) { c.weight = Value(w); }
-
 template <class C>
 using poolset = std::unordered_set<const C*>;
 
@@ -48,8 +45,9 @@ void growside(C* c, std::int64_t maxlength, const poolset<C>& candidates) {
       return;
     }
     if (p != nullptr && d > k) {
-      // The link's letters sit on the side of `current` the walk comes
-      // through, in current's orientation before any turn.
+      // The link's letters are held on current's far side (the root's own
+      // side at the first join), in current's orientation from before the
+      // extension turned it.
       const std::string_view letters = gapletters(current, Next == samedirection, d, k);
       fillgap<C, Next>(c, samedirection ? std::string(letters) : getreverse(letters));
       if (current == c) setenddistance(c, Next, k);
@@ -73,14 +71,7 @@ std::vector<C*> fuse(const std::vector<C*>& contigpool, std::int64_t maxlength) 
     if (!c->fresh) continue;
     growside<C, true>(c, maxlength, candidates);
     growside<C, false>(c, maxlength, candidates);
-    c->fresh = false;
-    const std::int64_t positions = static_cast<std::int64_t>(c->sequence.size()) + 1 - params().k_mer;
-    if (positions <= 0) {
-      throw Error("cannot weigh contig " + std::to_string(c->id) + " of " + std::to_string(c->sequence.size()) +
-                  " letters: it holds no k-mer of length " + std::to_string(params().k_mer));
-    }
-    if (!c->sum.isnumber()) throw Error("the sum of contig " + std::to_string(c->id) + " is not a number");
-    setweight(*c, c->sum.asreal() / static_cast<double>(positions));
+    closegrown(*c);
     fused.push_back(c);
   }
   return fused;

@@ -1,6 +1,7 @@
 #include "pairs/earlymatepairs.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -14,41 +15,34 @@ namespace lumoro {
 
 namespace {
 
-constexpr const char* step = "early mate-pair linker";
+const std::string step = "early mate-pair linker";
 
 }  // namespace
 
 std::vector<contig*> matepair_old(const std::vector<contig*>& contigpool, const std::vector<snode*>& nodepool,
                                   std::int64_t nodelength) {
   if (nodepool.size() % 2 != 0) {
-    throw Error(std::string(step) + ": the hit list holds " + std::to_string(nodepool.size()) +
+    throw Error(step + ": the hit list holds " + std::to_string(nodepool.size()) +
                 " entries, not two per mate pair");
   }
-  for (const snode* q : nodepool) endhitof(q, step);
+  for (std::size_t i = 0; i < nodepool.size(); ++i) endhitof(nodepool, i, step);
   std::int64_t pairlength = 0;
   try {
     pairlength = estimatepairlength(contigpool, nodepool);
   } catch (const Error& e) {
-    throw Error(std::string(step) + ": no pair length: " + e.what());
+    throw Error(step + ": no pair length: " + e.what());
   }
 
   freeallends(contigpool, nodelength);
   const std::unordered_set<const contig*> contigset(contigpool.begin(), contigpool.end());
   const std::int64_t k = params().k_mer;
   for (std::size_t i = 0; i + 1 < nodepool.size(); i += 2) {
-    const endhit first = endhitof(nodepool[i], step);
-    if (first.target == nullptr || !contigset.count(first.target)) continue;
-    const endhit second = endhitof(nodepool[i + 1], step);
-    if (second.target == nullptr || !contigset.count(second.target) || second.target == first.target) continue;
-    contig* c1 = first.target;
-    contig* c2 = second.target;
-    const std::int64_t cp1 = first.offset, cp2 = second.offset;
-    const std::int64_t cl1 = static_cast<std::int64_t>(c1->sequence.size()) + 1 - k - cp1;
-    const std::int64_t cl2 = static_cast<std::int64_t>(c2->sequence.size()) + 1 - k - cp2;
-    const crossing x{first.forward, second.forward};
-    const std::int64_t t = crossingspan(x, cp1, cl1, cp2, cl2);
-    if (t >= pairlength) continue;
-    std::int64_t d = pairlength - t;
+    const std::optional<hitcrossing> h = hitcrossingof(nodepool, i, contigset, step);
+    if (!h || h->span >= pairlength) continue;
+    contig* c1 = h->c1;
+    contig* c2 = h->c2;
+    const crossing x = h->x;
+    std::int64_t d = pairlength - h->span;
     if (!shortensboth(c1, c2, x, d)) continue;
     if (d < k) {
       const auto [up, down] = junctiontexts(c1, c2, x);

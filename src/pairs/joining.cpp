@@ -11,14 +11,12 @@
 #include "pairs/endchecks.h"
 #include "pairs/gapfill.h"
 #include "pairs/readgap.h"
+#include "records/extension.h"
 #include "records/reverse.h"
 
 namespace lumoro {
 
 namespace {
-
-void setweight(scontig& c, double w) { c.weight = w; }
-void setweight(contig& c, double w) { c.weight = Value(w); }
 
 template <class C>
 std::string nameof(const C* c) {
@@ -119,17 +117,11 @@ void growside(C* root, gapfill fill) {
 template <class C>
 std::vector<C*> join(const std::vector<C*>& contigpool, gapfill fill) {
   std::vector<C*> pool;
-  const std::int64_t k = params().k_mer;
   for (C* root : contigpool) {
     if (!root->fresh) continue;
     growside<C, true>(root, fill);
     growside<C, false>(root, fill);
-    root->fresh = false;
-    const std::int64_t positions = static_cast<std::int64_t>(root->sequence.size()) + 1 - k;
-    if (positions <= 0)
-      throw Error("cannot weigh " + nameof(root) + ": it holds no k-mer of length " + std::to_string(k));
-    if (!root->sum.isnumber()) throw Error("the sum of " + nameof(root) + " is not a number");
-    setweight(*root, root->sum.asreal() / static_cast<double>(positions));
+    closegrown(*root);
     pool.push_back(root);
   }
   return pool;

@@ -1,6 +1,7 @@
 #include "pairs/pseudomates.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "control/errors.h"
@@ -14,14 +15,14 @@ namespace lumoro {
 
 namespace {
 
-constexpr const char* step = "pseudo-mate linking";
+const std::string step = "pseudo-mate linking";
 
 // The divisor of the tolerance: m_mer, or what the default pipeline derives
 // when it is unset.
 std::int64_t tolerancedivisor() {
   const Value& m = params().m_mer;
   if (m.isnone()) return params().k_mer / 2 + 1;
-  if (!m.isint() || m.asint() < 1) throw Error(std::string(step) + ": m_mer must be a whole number of at least 1");
+  if (!m.isint() || m.asint() < 1) throw Error(step + ": m_mer must be a whole number of at least 1");
   return m.asint();
 }
 
@@ -49,15 +50,15 @@ stretchcheck choosecheck(const std::string& metric) {
 std::vector<contig*> matepseudo(const std::vector<contig*>& contigpool, const std::vector<snode*>& nodepool,
                                 const std::vector<sread*>& readpool, std::int64_t nodelength) {
   if (nodepool.size() % 2 != 0) {
-    throw Error(std::string(step) + ": the hit-pair list holds " + std::to_string(nodepool.size()) +
+    throw Error(step + ": the hit-pair list holds " + std::to_string(nodepool.size()) +
                 " entries, not two per pair");
   }
   if (readpool.size() < nodepool.size() / 2) {
-    throw Error(std::string(step) + ": " + std::to_string(nodepool.size() / 2) + " hit pairs need as many pieces, " +
+    throw Error(step + ": " + std::to_string(nodepool.size() / 2) + " hit pairs need as many pieces, " +
                 std::to_string(readpool.size()) + " given");
   }
   for (std::size_t k = 0; k < nodepool.size() / 2; ++k) {
-    if (readpool[k] == nullptr) throw Error(std::string(step) + ": piece " + std::to_string(k) + " is missing");
+    if (readpool[k] == nullptr) throw Error(step + ": piece " + std::to_string(k) + " is missing");
   }
   const std::int64_t mmer = tolerancedivisor();
   const stretchcheck check = choosecheck(params().metric);
@@ -70,20 +71,15 @@ std::vector<contig*> matepseudo(const std::vector<contig*>& contigpool, const st
   const std::int64_t k = params().k_mer;
   for (std::size_t i = 0; i + 1 < nodepool.size(); i += 2) {
     const sread& piece = *readpool[i / 2];
-    const endhit head = endhitof(nodepool[i], step);
-    if (head.target == nullptr || !contigset.count(head.target)) continue;
-    const endhit tail = endhitof(nodepool[i + 1], step);
-    if (tail.target == nullptr || !contigset.count(tail.target) || tail.target == head.target) continue;
-    contig* c1 = head.target;
-    contig* c2 = tail.target;
+    const std::optional<hitcrossing> hc = hitcrossingof(nodepool, i, contigset, step);
+    if (!hc || hc->span >= piece.kl) continue;
+    contig* c1 = hc->c1;
+    contig* c2 = hc->c2;
+    const crossing x = hc->x;
     const auto len1 = static_cast<std::int64_t>(c1->sequence.size());
     const auto len2 = static_cast<std::int64_t>(c2->sequence.size());
-    const std::int64_t cp1 = head.offset, cp2 = tail.offset;
-    const std::int64_t cl1 = len1 + 1 - k - cp1, cl2 = len2 + 1 - k - cp2;
-    const crossing x{head.forward, tail.forward};
-    const std::int64_t t = crossingspan(x, cp1, cl1, cp2, cl2);
-    if (t >= piece.kl) continue;
-    const std::int64_t g = piece.kl - t;
+    const std::int64_t cp1 = hc->cp1, cp2 = hc->cp2;
+    const std::int64_t g = piece.kl - hc->span;
     if (!shortensboth(c1, c2, x, g) || !overlapagrees(c1, c2, x, k - g)) continue;
 
     // The stretches each contig covers, turned to the piece's orientation.

@@ -32,14 +32,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "control/errors.h"
+#include "control/parameters.h"
 #include "control/value.h"
+#include "mapping/maphits.h"
 #include "records/contig.h"
 #include "records/node.h"
 #include "records/reverse.h"
@@ -66,25 +70,61 @@ inline std::int64_t crossingspan(crossing x, std::int64_t cp1, std::int64_t cl1,
   return (x.forward1 ? cl1 : cp1 + 1) + (x.forward2 ? cp2 + 1 : cl2) - 1;
 }
 
-// One end of a mapped query pair: the contig its single hit names (none
-// when the hit names no node contig), the k-mer's offset in the contig's
-// forward sequence, and whether it matches that sequence (true) or its
-// reverse complement. Throws Error naming `step` when the query's contig
-// information is not one hit or the offset is negative.
+// One end of a hit pair (entry `index` of a hit-pair list, maphits.h): the
+// node contig its single hit names (none when the hit names a record of
+// another kind), the k-mer's offset in the contig's forward sequence, and
+// whether it matches that sequence (true) or its reverse complement. Throws
+// Error naming `step` and the entry when the entry does not hold one hit or
+// the offset is negative.
 struct endhit {
   contig* target = nullptr;
   std::int64_t offset = 0;
   bool forward = true;
 };
 
-inline endhit endhitof(const snode* query, const char* step) {
-  const maphit* h = query == nullptr ? nullptr : std::get_if<maphit>(&query->contiginfo);
-  if (h == nullptr) throw Error(std::string(step) + ": a query does not hold one mapping hit");
-  if (h->offset < 0) {
-    throw Error(std::string(step) + ": a mapping hit lies at offset " + std::to_string(h->offset));
+inline endhit endhitof(const std::vector<snode*>& hitpairpool, std::size_t index, const std::string& step) {
+  const snode* query = hitpairpool[index];
+  if (query == nullptr) throw Error(step + ": hit-pair entry " + std::to_string(index) + " is missing");
+  const maphit& h = singlehit(query->contiginfo, step + ": hit-pair entry", index);
+  if (h.offset < 0) {
+    throw Error(step + ": hit-pair entry " + std::to_string(index) + " lies at offset " + std::to_string(h.offset));
   }
-  const auto* c = std::get_if<contig*>(&h->target);
-  return {c == nullptr ? nullptr : *c, h->offset, h->orientation};
+  return {hitcontig(h), h.offset, h.orientation};
+}
+
+// A hit pair (entries i and i + 1) whose two hits lie on two different
+// contigs of the pool: the contigs, the offsets (cp), the k-mer positions
+// from each hit to its contig's end, both counted (cl = letters + 1 - k_mer
+// - cp), the crossing (first hit forward, second hit forward) and its span.
+struct hitcrossing {
+  contig* c1 = nullptr;
+  contig* c2 = nullptr;
+  std::int64_t cp1 = 0, cp2 = 0, cl1 = 0, cl2 = 0;
+  crossing x;
+  std::int64_t span = 0;
+};
+
+// None when the first hit's contig is not in `pool`, or then the second's is
+// not or is the same contig; entry i + 1 is read only once entry i passed.
+// Errors as endhitof.
+inline std::optional<hitcrossing> hitcrossingof(const std::vector<snode*>& hitpairpool, std::size_t i,
+                                                const std::unordered_set<const contig*>& pool,
+                                                const std::string& step) {
+  const endhit first = endhitof(hitpairpool, i, step);
+  if (first.target == nullptr || !pool.count(first.target)) return std::nullopt;
+  const endhit second = endhitof(hitpairpool, i + 1, step);
+  if (second.target == nullptr || !pool.count(second.target) || second.target == first.target) return std::nullopt;
+  const std::int64_t k = params().k_mer;
+  hitcrossing h;
+  h.c1 = first.target;
+  h.c2 = second.target;
+  h.cp1 = first.offset;
+  h.cp2 = second.offset;
+  h.cl1 = static_cast<std::int64_t>(h.c1->sequence.size()) + 1 - k - h.cp1;
+  h.cl2 = static_cast<std::int64_t>(h.c2->sequence.size()) + 1 - k - h.cp2;
+  h.x = crossing{first.forward, second.forward};
+  h.span = crossingspan(h.x, h.cp1, h.cl1, h.cp2, h.cl2);
+  return h;
 }
 
 // The letters of a read that lie between the two stretches a crossing

@@ -44,7 +44,7 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   arena<contig> referencepool;
 
   libraryreads reads = readlibraries(infile1, infile2);
-  const readfigures figures = checkreadlengths(reads.readpool);
+  const readfigures figures = checkreadlengths(reads.readpool, &reads.tally);
   contigset initial =
       initialcontigs(reads.readpool, figures, steps.preprocessingcontigpc, slots, contigs);
   contigpool_t contigpool = std::move(initial.contigpool);

@@ -39,7 +39,7 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
           throw Error("Files not match.");
         mate = infile2.aslist()[i];
       }
-      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number);
+      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number, &r.tally);
       r.librarysizes.push_back(library.size());
       if (i == 0)
         r.readpool = std::move(library);
@@ -49,17 +49,20 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
   } else {
     if (infile2.islist())
       throw Error("Files not match.");
-    r.readpool = inputreadlist(infile1, infile2, p.i_number, p.t_number);
+    r.readpool = inputreadlist(infile1, infile2, p.i_number, p.t_number, &r.tally);
   }
   return r;
 }
 
-readfigures checkreadlengths(const ReadPool& readpool) {
+readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally) {
   static const char* const tooshort =
       "The -k is larger than the length of read, so retry with a smaller number.";
   // Every read of a pool is longer than k_mer unless the readers kept none;
   // an empty pool has nothing to assemble.
-  if (readpool.empty()) consolestop(tooshort);
+  if (readpool.empty()) {
+    if (tally) out().warn(whyempty(*tally));
+    consolestop(tooshort);
+  }
   const std::int64_t k = params().k_mer;
   readfigures f;
   f.rl = static_cast<std::int64_t>(readpool.size());

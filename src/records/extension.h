@@ -8,13 +8,20 @@
 // proportional to what is added, and the partner's far-side link lists are
 // moved, not copied. So a chain of joins costs about the total length of the
 // partners, whatever the length of the growing contig.
+//
+// closegrown ends every walk that grows contigs by extension (merging,
+// read-bridge and scaffold joining, chain fusing): the root is closed and
+// weighed.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "control/errors.h"
 #include "control/parameters.h"
 #include "records/contiglink.h"
 #include "records/numbers.h"
@@ -139,3 +146,30 @@ std::optional<std::pair<C*, bool>> extendside(C& c, C* current, bool samedirecti
 }
 
 }  // namespace lumoro::detail
+
+namespace lumoro {
+
+// The root of a finished walk: not fresh, and weight = sum / (letters + 1 -
+// k_mer) as a real (gap slots count as positions). Throws Error naming the
+// contig by its length and first letters when it holds no k-mer or its sum
+// is not a number.
+template <class C>
+void closegrown(C& c) {
+  const std::int64_t k = params().k_mer;
+  const std::int64_t positions = static_cast<std::int64_t>(c.sequence.size()) + 1 - k;
+  auto name = [&c] {
+    return "the contig of " + std::to_string(c.sequence.size()) + " letters beginning " +
+           std::string(std::string_view(c.sequence).substr(0, 30));
+  };
+  if (positions <= 0) throw Error("cannot weigh " + name() + ": it holds no k-mer of length " + std::to_string(k));
+  if (!c.sum.isnumber()) throw Error("the sum of " + name() + " is not a number");
+  c.fresh = false;
+  const double w = c.sum.asreal() / static_cast<double>(positions);
+  if constexpr (std::is_same_v<decltype(c.weight), double>) {
+    c.weight = w;
+  } else {
+    c.weight = Value(w);
+  }
+}
+
+}  // namespace lumoro

@@ -46,6 +46,24 @@ TEST_F(ContigSetsTest, FiveSetsWithTheirLogAndConsoleLines) {
             "Prune tips, bubbles, and erroneous connections.\nnodes: 288\npaths: 3\n");
 }
 
+// The fifth set keeps contigs of at least k_mer + i_mer - 1 letters (12 with
+// k_mer 9 and i_mer 4). The short ones close on themselves (linked at both
+// ends to themselves), so that no earlier set drops or merges them.
+TEST_F(ContigSetsTest, FifthSetLengthBound) {
+  struct Case {
+    std::size_t length;
+    bool kept;
+  } cases[] = {{12, true}, {11, false}, {13, true}};
+  for (const auto& c : cases) {
+    auto pool = smallpool();
+    scontig* ring = make(c.length, 10);
+    linknext(ring, ring, true);
+    pool.push_back(ring);
+    pool = assemblecontig1(pool, nodepool);
+    EXPECT_EQ(std::find(pool.begin(), pool.end(), ring) != pool.end(), c.kept) << c.length;
+  }
+}
+
 TEST_F(ContigSetsTest, TipsSetRunsOnlyWithTips) {
   params().tips = 1;
   assemblecontig1(smallpool(), nodepool);

@@ -26,20 +26,43 @@ std::vector<std::string> pieces(const std::string& file, char sep) {
   return got;
 }
 
-TEST_F(ExchangeLists, LineListKeepsItemsAsTheyStandAndDropsTheUnterminatedRest) {
+// Every item is written with its separator: a rest without one is what is
+// left of a cut file, an error naming the file, the line and the item.
+TEST_F(ExchangeLists, ListsKeepItemsAsTheyStandAndRefuseACutRest) {
   struct Case {
     std::string text;
+    char separator;
     std::vector<std::string> items;
+    std::string error;  // empty when the file is read
   } cases[] = {
-      {"", {}},
-      {"\n", {""}},
-      {"ACGT\nTTG\n", {"ACGT", "TTG"}},
-      {"ACGT\nTTG", {"ACGT"}},             // the last line lacks its line end: lost
-      {" A\r\n\tC \n", {" A\r", "\tC "}},  // nothing is stripped
+      {"", '\n', {}, ""},
+      {"\n", '\n', {""}, ""},
+      {"ACGT\nTTG\n", '\n', {"ACGT", "TTG"}, ""},
+      {" A\r\n\tC \n", '\n', {" A\r", "\tC "}, ""},  // nothing is stripped
+      {"1,2,\n3 ,\n 40,\n \t", ',', {"1", "2", "\n3 ", "\n 40"}, ""},  // blanks are no item
+      {"ACGT\nTTG", '\n', {"ACGT"},
+       ", line 2: the file ends inside item 2 (\"TTG\"), before its line end: the file was cut "
+       "short"},
+      {"ACGT\n\r", '\n', {"ACGT"},
+       ", line 2: the file ends inside item 2 (\"\\r\"), before its line end: the file was cut "
+       "short"},
+      {"1,2,\n3 ,\n\n 4\x9b", ',', {"1", "2", "\n3 "},
+       ", line 4: the file ends inside item 4 (\"4\\x9b\"), before its \",\": the file was cut "
+       "short"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     writefile(path("f"), c.text);
-    EXPECT_EQ(pieces(path("f"), '\n'), c.items) << c.text;
+    piecereader r(path("f"), c.separator);
+    std::vector<std::string> got;
+    std::string_view p;
+    try {
+      while (r.next(p)) got.emplace_back(p);
+      EXPECT_EQ(c.error, "");
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "malformed exchange file " + path("f") + c.error);
+    }
+    EXPECT_EQ(got, c.items);
   }
 }
 
@@ -65,8 +88,8 @@ TEST_F(ExchangeLists, NumberItems) {
   for (const auto& c : cases) EXPECT_EQ(parselistint(c.piece), c.value) << '"' << c.piece << '"';
 }
 
-TEST_F(ExchangeLists, NumberListSplitsAtCommasAndDropsTheLastPiece) {
-  writefile(path("n"), "1,2,\n3 ,\n 40,5");
+TEST_F(ExchangeLists, NumberListSplitsAtCommas) {
+  writefile(path("n"), "1,2,\n3 ,\n 40,\n");
   numberlistreader r(path("n"));
   std::vector<std::int64_t> got;
   std::int64_t v;

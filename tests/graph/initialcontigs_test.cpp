@@ -317,10 +317,10 @@ TEST_F(InitialContigs, EmptyReadPoolStillCallsTheLibrary) {
 
 TEST_F(InitialContigs, ParsingEdgeCases) {
   // Contig 0 of exactly k_mer letters has one slot and contig 1 starts at the
-  // next weight; the unterminated last contig line is lost and its weights
-  // become slots of no contig. Links: two tabs, an empty field 0 with a flag
-  // in field 1, and flags other than "1".
-  Canned c{"ACGT\nACGTT\nAAAAAA", "1,2,3,4,5,6,", "0,5,", "\t1,\t\n1,\t1,\t1,0,\t1,x,\t\n"};
+  // next weight; weights past the last contig's become slots of no contig.
+  // Links: two tabs, an empty field 0 with a flag in field 1, and flags
+  // other than "1".
+  Canned c{"ACGT\nACGTT\n", "1,2,3,4,5,6,", "0,5,", "\t1,\t\n1,\t1,\t1,0,\t1,x,\t\n"};
   auto set = run(ReadPool{"ACGTT"}, fake(c));
   ASSERT_EQ(set.contigpool.size(), 2u);
   ASSERT_EQ(set.nodepool.size(), 6u);

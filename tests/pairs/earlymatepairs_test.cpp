@@ -33,26 +33,20 @@ class EarlyMatePairsTest : public SingleLinkTest {
 TEST_F(EarlyMatePairsTest, EveryOrientationLinksAndFuses) {
   makegenome(160);
   const std::int64_t k = params().k_mer;
-  // Pairs 30 positions long; A [0, 40) and B after it at distance 3 (4
-  // letters shared, found by the overlap search), k_mer (abutting) or
-  // k_mer + 3 (three letters "N" between them).
-  for (std::int64_t d : {std::int64_t{3}, k, k + 3}) {
-    for (unsigned flips = 0; flips < 8; ++flips) {
-      SCOPED_TRACE("distance " + std::to_string(d) + " flips " + std::to_string(flips));
-      const bool fa = flips & 1, fb = flips & 2, fr = flips & 4;
-      const std::int64_t b0 = 40 - k + d;
-      contig* a = cutnode("A", 0, 40, fa);
-      contig* b = cutnode("B", b0, b0 + 40, fb);
-      hits.clear();
-      addpair(a, 0, a, 29, fr);  // the pair length: 30
-      addpair(a, 20, b, 49, fr);
-      ASSERT_EQ(order(run({a, b})), "A");
-      const std::string filled = stretch(0, 40) + std::string(static_cast<std::size_t>(d > k ? d - k : 0), 'N') +
-                                 stretch(std::max<std::int64_t>(40, b0), b0 + 40);
-      EXPECT_EQ(a->sequence.str(), fa ? filled : getreverse(filled));
-      EXPECT_EQ(static_cast<std::int64_t>(a->nodelist->size()), static_cast<std::int64_t>(filled.size()) + 1 - k);
-    }
-  }
+  // Pairs 30 positions long; the shared letters at distance 3 are found by
+  // the overlap search, and a gap is filled with letters "N".
+  everycrossing([&](std::int64_t d, std::int64_t b0, bool fa, bool fb, bool fr) {
+    contig* a = cutnode("A", 0, 40, fa);
+    contig* b = cutnode("B", b0, b0 + 40, fb);
+    hits.clear();
+    addpair(a, 0, a, 29, fr);  // the pair length: 30
+    addpair(a, 20, b, 49, fr);
+    ASSERT_EQ(order(run({a, b})), "A");
+    const std::string filled = stretch(0, 40) + std::string(static_cast<std::size_t>(d > k ? d - k : 0), 'N') +
+                               stretch(std::max<std::int64_t>(40, b0), b0 + 40);
+    EXPECT_EQ(a->sequence.str(), fa ? filled : getreverse(filled));
+    EXPECT_EQ(static_cast<std::int64_t>(a->nodelist->size()), static_cast<std::int64_t>(filled.size()) + 1 - k);
+  });
 }
 
 TEST_F(EarlyMatePairsTest, OverlapRefinesTheDistanceAndAFullKmerOverlapIsRefused) {

@@ -38,32 +38,23 @@ class OlderReadBridgeTest : public SingleLinkTest {
 };
 
 TEST_F(OlderReadBridgeTest, EachCrossingLinksAndFusesTwoContigs) {
-  const std::int64_t k = params().k_mer;
-  // Distance 3 (the ends overlap by 4 letters), k_mer (they abut) and
-  // k_mer + 3 (the read gives three letters between them); each contig on
-  // either strand and the read on either strand: the four crossings.
-  for (std::int64_t d : {std::int64_t{3}, k, k + 3}) {
-    for (unsigned flips = 0; flips < 8; ++flips) {
-      SCOPED_TRACE("distance " + std::to_string(d) + " flips " + std::to_string(flips));
-      const bool fa = flips & 1, fb = flips & 2, fr = flips & 4;
-      const std::int64_t b0 = 40 - k + d;
-      scontig* a = cut("A", 0, 40, fa);
-      scontig* b = cut("B", b0, b0 + 40, fb);
-      matepool.clear();
-      reads.clear();
-      // The read runs A then B along the genome; read on the other strand it
-      // runs B then A, and its first k-mer lies on B.
-      if (fr) {
-        addread(a, b, 20, 30, true);
-      } else {
-        addread(b, a, 20, 30, false);
-      }
-      const std::vector<scontig*> fused = run({a, b});
-      ASSERT_EQ(order(fused), "A");
-      EXPECT_TRUE(holds(a, 0, b0 + 40));
-      EXPECT_FALSE(b->fresh);
+  everycrossing([&](std::int64_t, std::int64_t b0, bool fa, bool fb, bool fr) {
+    scontig* a = cut("A", 0, 40, fa);
+    scontig* b = cut("B", b0, b0 + 40, fb);
+    matepool.clear();
+    reads.clear();
+    // The read runs A then B along the genome; read on the other strand it
+    // runs B then A, and its first k-mer lies on B.
+    if (fr) {
+      addread(a, b, 20, 30, true);
+    } else {
+      addread(b, a, 20, 30, false);
     }
-  }
+    const std::vector<scontig*> fused = run({a, b});
+    ASSERT_EQ(order(fused), "A");
+    EXPECT_TRUE(holds(a, 0, b0 + 40));
+    EXPECT_FALSE(b->fresh);
+  });
 }
 
 TEST_F(OlderReadBridgeTest, ShorterGapTakesTheEndOverAndFreesTheOldPartner) {

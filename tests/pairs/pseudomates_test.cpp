@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "control/errors.h"
 #include "dozerur/dozerur.h"
+#include "mapping/endpairs.h"
+#include "mapping/multimap.h"
 #include "pairs/singlelinkfixture.h"
 #include "records/distance.h"
+#include "support/scratchtest.h"
 
 namespace lumoro::testing {
 namespace {
@@ -67,27 +71,22 @@ TEST_F(PseudoMatesTest, WorkedExamplesOfTheForwardAndTheStartToStartCases) {
 }
 
 TEST_F(PseudoMatesTest, EveryOrientationLinksAndFuses) {
-  const std::int64_t k = params().k_mer;
   for (const std::string metric : {"approximate", "unconditional"}) {
+    SCOPED_TRACE(metric);
     params().metric = metric;
-    for (std::int64_t d : {std::int64_t{3}, k, k + 3}) {
-      for (unsigned flips = 0; flips < 8; ++flips) {
-        SCOPED_TRACE(metric + " distance " + std::to_string(d) + " flips " + std::to_string(flips));
-        const bool fa = flips & 1, fb = flips & 2, fr = flips & 4;
-        const std::int64_t b0 = 40 - k + d;
-        contig* a = cutnode("A", 0, 40, fa);
-        contig* b = cutnode("B", b0, b0 + 40, fb);
-        hits.clear();
-        owners.clear();
-        if (fr) {
-          addpiece(a, b, 20, 30, true);
-        } else {
-          addpiece(b, a, 20, 30, false);
-        }
-        ASSERT_EQ(order(run({a, b})), "A");
-        EXPECT_TRUE(holds(a, 0, b0 + 40));
+    everycrossing([&](std::int64_t, std::int64_t b0, bool fa, bool fb, bool fr) {
+      contig* a = cutnode("A", 0, 40, fa);
+      contig* b = cutnode("B", b0, b0 + 40, fb);
+      hits.clear();
+      owners.clear();
+      if (fr) {
+        addpiece(a, b, 20, 30, true);
+      } else {
+        addpiece(b, a, 20, 30, false);
       }
-    }
+      ASSERT_EQ(order(run({a, b})), "A");
+      EXPECT_TRUE(holds(a, 0, b0 + 40));
+    });
   }
 }
 
@@ -149,6 +148,8 @@ TEST_F(PseudoMatesTest, CheckFollowsTheMetricAndTheUnconditionalBound) {
   const Case cases[] = {
       {"approximate", 5, Value(), true},   {"approximate", 6, Value(), false},
       {"approximate", 5, Value(20), false}, {"unconditional", 12, Value(), true},
+      {"alignment", 5, Value(), true},     {"alignment", 6, Value(), false},
+      {"any other", 6, Value(), false},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.metric) + " " + std::to_string(t.mismatches));
@@ -209,6 +210,56 @@ TEST_F(PseudoMatesTest, BrokenInputsAreErrors) {
   EXPECT_THROW(matepseudo({a, b}, hits, {}), Error);
   hits[1] = queries.make();  // no hit
   EXPECT_THROW(matepseudo({a, b}, hits, owners), Error);
+}
+
+}  // namespace
+}  // namespace lumoro::testing
+
+namespace lumoro::testing {
+namespace {
+
+// The whole road of the self-mate tool on one long sequence: its pieces'
+// end k-mers are mapped onto the contigs through the companion library,
+// reduced to hit pairs, checked by alignment and linked, and the chain is
+// fused back into the sequence.
+class PseudoMatesThroughMapping : public ScratchTest {
+ protected:
+  PseudoMatesThroughMapping() : ScratchTest("lumoro-pseudomates") {}
+};
+
+TEST_F(PseudoMatesThroughMapping, PiecesOfALongSequenceRebuildIt) {
+  workinscratch();
+  params().k_mer = 15;
+  params().builddlist();
+  std::mt19937 rng(19);
+  std::string genome(400, 'A');
+  for (char& ch : genome) ch = "ACGT"[rng() % 4];
+  arena<node> nodes;
+  arena<contig> contigs;
+  auto contigof = [&](const std::string& s) {
+    node* n = nodes.make();
+    n->sequence = s;
+    n->weight = 2;
+    return contigs.make(n);
+  };
+  // A, then B on the other strand sharing 10 letters with A, then C after
+  // four letters that no contig holds.
+  contig* a = contigof(genome.substr(0, 150));
+  contig* b = contigof(getreverse(genome.substr(140, 160)));
+  contig* c = contigof(genome.substr(304));
+  const std::vector<contig*> pool{a, b, c};
+
+  arena<sread> owner;
+  std::vector<sread*> pieces;
+  for (std::size_t at = 0; at + 60 <= genome.size(); at += 10) pieces.push_back(owner.make(genome.substr(at, 60)));
+  arena<snode> queries;
+  const auto mapped = multimap(pool, makeendnodepool(pieces, queries));
+  auto [hitpairpool, hitpairowners] = preprocessingmatepseudo(mapped, pieces, queries);
+  ASSERT_FALSE(hitpairpool.empty());
+
+  const std::vector<contig*> fused = matepseudo(pool, hitpairpool, hitpairowners, 60 + 1 - 15);
+  ASSERT_EQ(fused, std::vector<contig*>{a});
+  EXPECT_EQ(a->sequence.str(), genome);
 }
 
 }  // namespace

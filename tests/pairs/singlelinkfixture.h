@@ -92,6 +92,22 @@ class SingleLinkTest : public PoolTest {
     return q;
   }
 
+  // The two-contig layouts every linker must handle: A [0, 40) and B after
+  // it at distance d, 3 (the ends share 4 letters), k_mer (they abut) or
+  // k_mer + 3 (three letters between them), each contig stored on either
+  // strand and the read (piece, pair) taken from either strand. Calls
+  // f(d, b0, fa, fb, fr) with B starting at b0 and the strand flags.
+  template <class F>
+  void everycrossing(F&& f) {
+    const std::int64_t k = params().k_mer;
+    for (std::int64_t d : {std::int64_t{3}, k, k + 3}) {
+      for (unsigned flips = 0; flips < 8; ++flips) {
+        SCOPED_TRACE("distance " + std::to_string(d) + " flips " + std::to_string(flips));
+        f(d, 40 - k + d, (flips & 1) != 0, (flips & 2) != 0, (flips & 4) != 0);
+      }
+    }
+  }
+
   std::string nameof(const scontig* c) { return names.count(c) ? names[c] : "?"; }
   std::string nameof(const contig* c) { return nodenames.count(c) ? nodenames[c] : "?"; }
   // "B+ 9 'ACG'": one end in the one-link-per-end model: its links, its
