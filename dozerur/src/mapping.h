@@ -154,37 +154,54 @@ class mapper {
     starts_.clear();
     if (len == 0) {
       everystart(n);
-    } else {
-      const int seed = static_cast<int>(std::min<std::uint64_t>(len, 32));
-      const seedindex& index = indexfor(seed);
-      for (std::uint64_t j = 0; j < pieces; ++j) {
-        const std::uint64_t from = j * n / pieces;
-        if (q.unknownspell(from, seed)) continue;
-        index.each(q.spell(from, seed), [&](std::uint64_t g) { candidate(g, from, n); });
-      }
-      std::sort(starts_.begin(), starts_.end());
-      starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
-    }
-    if (prm_.edits)
-      keepaligned(orientation);
-    else
-      for (std::uint64_t g : starts_)
-        if (packedtext::mismatches(q, 0, t_.text, g, n, prm_.p) <= prm_.p) found_.push_back({g, orientation});
-  }
-
-  // Starts worth trying when the block at query position `from` lies at g.
-  void candidate(std::uint64_t g, std::uint64_t from, std::uint64_t n) {
-    const std::size_t t = t_.holder(g);
-    const std::uint64_t lo = t_.start[t], hi = t_.start[t + 1];
-    if (!prm_.edits) {
-      if (g >= lo + from && g - from + n <= hi) starts_.push_back(g - from);
+      if (prm_.edits)
+        keepaligned(orientation);
+      else
+        for (std::uint64_t s : starts_) found_.push_back({s, orientation});
       return;
     }
-    // Indels before the block shift the start by at most p either way (and
-    // p is below the query's length here, so nothing overflows).
+    const int seed = static_cast<int>(std::min<std::uint64_t>(len, 32));
+    const seedindex& index = indexfor(seed);
+    blocks_.clear();
+    for (std::uint64_t j = 0; j < pieces; ++j) {
+      const std::uint64_t from = j * n / pieces;
+      if (!q.unknownspell(from, seed)) blocks_.push_back({from, q.spell(from, seed)});
+    }
+    for (std::size_t j = 0; j < blocks_.size(); ++j) {
+      const std::uint64_t from = blocks_[j].from;
+      if (prm_.edits) {
+        index.each(blocks_[j].key, [&](std::uint64_t g) { candidates(g, from); });
+        continue;
+      }
+      index.each(blocks_[j].key, [&](std::uint64_t g) {
+        if (g < from || g - from + n > t_.text.size()) return;
+        const std::uint64_t s = g - from;
+        if (packedtext::mismatches(q, 0, t_.text, s, n, prm_.p) > prm_.p) return;
+        // Each stretch is reported by the first of its blocks that the index
+        // finds there, so that none is reported twice.
+        for (std::size_t e = 0; e < j; ++e) {
+          const std::uint64_t at = s + blocks_[e].from;
+          if (t_.text.spell(at, seed) == blocks_[e].key && !t_.text.unknownspell(at, seed)) return;
+        }
+        const std::size_t t = t_.holder(s);
+        if (s + n <= t_.start[t + 1]) found_.push_back({s, orientation});
+      });
+    }
+    if (prm_.edits) {
+      std::sort(starts_.begin(), starts_.end());
+      starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
+      keepaligned(orientation);
+    }
+  }
+
+  // Starts worth trying for edits when the block at query position `from`
+  // lies at g: indels before the block shift the start by at most p either
+  // way (and p is below the query's length here, so nothing overflows).
+  void candidates(std::uint64_t g, std::uint64_t from) {
+    const std::size_t t = t_.holder(g);
     const auto centre = static_cast<std::int64_t>(g) - static_cast<std::int64_t>(from);
-    const std::int64_t first = std::max(static_cast<std::int64_t>(lo), centre - prm_.p);
-    const std::int64_t last = std::min(static_cast<std::int64_t>(hi) - 1, centre + prm_.p);
+    const std::int64_t first = std::max(static_cast<std::int64_t>(t_.start[t]), centre - prm_.p);
+    const std::int64_t last = std::min(static_cast<std::int64_t>(t_.start[t + 1]) - 1, centre + prm_.p);
     for (std::int64_t s = first; s <= last; ++s) starts_.push_back(static_cast<std::uint64_t>(s));
   }
   void everystart(std::uint64_t n) {
@@ -232,6 +249,10 @@ class mapper {
   std::vector<std::uint64_t> starts_;
   std::vector<std::int64_t> cost_, scratch_;
   std::vector<placement> found_;
+  struct block {
+    std::uint64_t from, key;
+  };
+  std::vector<block> blocks_;
 };
 
 }  // namespace dozerur::engine
