@@ -131,6 +131,7 @@ static int run(int argc, char** argv) {
   std::string().swap(queries);
   std::printf("contigs %zu letters %zu queries %zu k %lld p %lld\n", contigs.size(), letters, nqueries,
               static_cast<long long>(k), static_cast<long long>(p));
+  std::fflush(stdout);
 
   struct {
     const char* name;
@@ -145,6 +146,7 @@ static int run(int argc, char** argv) {
     const double wall = benchmeasure::seconds(start);
     std::printf("%s wall_s=%.2f peak_rss_mb=%.1f hits=%zu\n", o.name, wall,
                 static_cast<double>(benchmeasure::statuskb("VmHWM")) / 1024.0, items(f[2]));
+    std::fflush(stdout);
   }
   for (const auto& name : f) fs::remove(name);
   return 0;
