@@ -112,13 +112,9 @@ std::vector<contig*> removecontained(const std::vector<contig*>& contigpool,
                                      const aligner& align) {
   for (contig* c : contigpool) c->fresh = true;
   const targetset targets(contigpool.begin(), contigpool.end());
-  containmentsettings settings;
-  settings.spanrule = true;
-  settings.selfexclusion = true;
-  settings.querywindow = true;
-  settings.orderedgates = false;
-  settings.skipcontainedtargets = true;
-  settings.tolerance = mmertolerance("the removal of contained contigs");
+  const containmentsettings settings{.spanrule = true, .selfexclusion = true, .querywindow = true,
+                                     .orderedgates = false, .skipcontainedtargets = true,
+                                     .tolerance = mmertolerance("the removal of contained contigs")};
   containmenttest(pairs, targets, settings, align,
                   [&](std::int64_t i, contig*, std::int64_t, std::int64_t, bool) {
                     pairs[static_cast<std::size_t>(i)].query->fresh = false;

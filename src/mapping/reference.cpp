@@ -24,13 +24,9 @@ coveragemarks referencemapping(const std::vector<C*>& contigpool, const std::vec
   std::unordered_map<const contig*, std::size_t> position;
   for (std::size_t i = 0; i < refpool.size(); ++i) position.emplace(refpool[i], i);
   const targetset targets(refpool.begin(), refpool.end());
-  containmentsettings settings;
-  settings.spanrule = false;
-  settings.selfexclusion = false;
-  settings.querywindow = false;
-  settings.orderedgates = true;
-  settings.skipcontainedtargets = false;
-  settings.tolerance = bubbletolerance;
+  const containmentsettings settings{.spanrule = false, .selfexclusion = false, .querywindow = false,
+                                     .orderedgates = true, .skipcontainedtargets = false,
+                                     .tolerance = bubbletolerance};
   Output& o = out();
   containmenttest(pairs, targets, settings, align,
                   [&](std::int64_t i, contig* target, std::int64_t start, std::int64_t lrs, bool) {

@@ -28,13 +28,9 @@ std::vector<std::string> sequencesof(const std::vector<contig*>& records) {
 std::vector<maprecord> selfmaprecords(const std::vector<contig*>& targets,
                                       const std::vector<hitpair<contig>>& pairs,
                                       const aligner& align) {
-  containmentsettings settings;
-  settings.spanrule = true;
-  settings.selfexclusion = false;
-  settings.querywindow = true;
-  settings.orderedgates = false;
-  settings.skipcontainedtargets = false;
-  settings.tolerance = mmertolerance(who);
+  const containmentsettings settings{.spanrule = true, .selfexclusion = false, .querywindow = true,
+                                     .orderedgates = false, .skipcontainedtargets = false,
+                                     .tolerance = mmertolerance(who)};
   std::vector<maprecord> records;
   containmenttest(pairs, targetset(targets.begin(), targets.end()), settings, align,
                   [&](std::int64_t i, contig* target, std::int64_t start, std::int64_t lrs,
