@@ -165,7 +165,7 @@ std::string plant(std::mt19937& rng, const std::vector<std::string>& targets, st
 TEST(MappingOperations, HitsAreExactlyThoseOfTheBruteForceMapper) {
   workdir w;
   std::mt19937 rng(18);
-  const std::vector<std::string> alphabets = {"AC", "ACGT", "ACGT", "ACGTN", "ACgtT"};
+  const std::vector<std::string> alphabets = {"AC", "ACGT", "ACGT", "ACGTN", "ACgtT", "AAAACN"};
   std::int64_t compared = 0, orient[2] = {0, 0};
   for (int round = 0; round < 160; ++round) {
     const operation op = static_cast<operation>(round % 4);

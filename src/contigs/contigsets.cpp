@@ -86,7 +86,7 @@ std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, n
   const auto [mmer, imer] = opencontigsets(contigpool, "the contig-set passes", 1.0);
   const Parameters& p = params();
   auto mapped = [&](const std::vector<scontig*>& pool) {
-    if (p.reference.truth()) mapref(pool, refpool);
+    if (!refpool.empty()) mapref(pool, refpool);
   };
 
   out().print("first contig set:contig length constrain =100");

@@ -6,7 +6,6 @@
 #include "control/output.h"
 #include "control/parameters.h"
 #include "control/texts.h"
-#include "input/fastareaders.h"
 #include "input/inputdriver.h"
 #include "output/statistics.h"
 
@@ -104,13 +103,6 @@ contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
   // The slots stay reachable through the contigs and the read-to-node list.
   set.nodepool = nodepool_t();
   return set;
-}
-
-std::vector<contig*> referencecontigs(const std::string& file, arena<snode>& nodes,
-                                      arena<contig>& contigs) {
-  std::vector<contig*> refs;
-  for (std::string& s : readfastafile(file)) refs.push_back(contigs.make(nodes.make(std::move(s))));
-  return refs;
 }
 
 }  // namespace lumoro

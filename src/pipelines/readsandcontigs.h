@@ -66,11 +66,6 @@ contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
                          const initialcontigstep& step, arena<nodeslot>& slots,
                          arena<scontig>& contigs);
 
-// One contig of one sequence node per sequence of the FASTA file, in file
-// order (weight 0, no links, fresh).
-std::vector<contig*> referencecontigs(const std::string& file, arena<snode>& nodes,
-                                      arena<contig>& contigs);
-
 // The clock's seconds as progress lines show them (12 significant digits).
 std::string timestamp();
 
