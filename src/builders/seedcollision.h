@@ -26,9 +26,10 @@
 // Effects: `nodepool` is shortened in place to the nodes that were neither
 // branches nor demoted at linking, in their order; every node ends with
 // `fresh` 0 or 2 and lies in exactly one contig.
-// Errors: a node that is not free (`fresh` 1) or holds no k-mer; a node
-// without consensus that holds more than one k-mer (it would have to be
-// split, which this builder never does); those of the chaining.
+// Errors: a node that is not free (`fresh` 1); a node without consensus
+// that holds no k-mer, or more than one (it would have to be split, which
+// this builder never does); those of the chaining. A node with its consensus
+// and no k-mer has nothing to link through and becomes a contig of its own.
 // Cost: one hash lookup per node (two, with one reverse complement, when the
 // first misses), then the chaining.
 #include <vector>

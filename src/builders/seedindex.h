@@ -38,6 +38,15 @@ class seedmap {
  public:
   using entry = std::pair<std::string, std::int64_t>;
 
+  // The lookup keys view the entries' own strings: a copy would view the
+  // original's and dangle once it is gone. Moving keeps the entries where
+  // they are.
+  seedmap() = default;
+  seedmap(const seedmap&) = delete;
+  seedmap& operator=(const seedmap&) = delete;
+  seedmap(seedmap&&) = default;
+  seedmap& operator=(seedmap&&) = default;
+
   // The value of `seed`, or nullptr when it is not a key.
   std::int64_t* find(std::string_view seed);
   const std::int64_t* find(std::string_view seed) const;
@@ -63,12 +72,12 @@ struct seedindex {
   std::int64_t kmt = 0;           // k_mer - 2: seed length, position of its second-to-last letter
 
   // The bucket of `key`: offset o and cursor (o + 1 + its number of pieces),
-  // or none (o = -1) when the key is absent.
+  // or none (o = -1, no pieces) when the key is absent.
   struct bucket {
     std::int64_t offset = -1;
     std::int64_t cursor = -1;
     bool found() const { return offset >= 0; }
-    std::size_t size() const { return static_cast<std::size_t>(cursor - offset - 1); }
+    std::size_t size() const { return found() ? static_cast<std::size_t>(cursor - offset - 1) : 0; }
   };
   bucket find(std::string_view key) const;
   // Piece j (from 0) of a found bucket.

@@ -1,6 +1,7 @@
 // The seed index of split nodes: turning, bucket layout, bucket order.
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <utility>
 
 #include "builderfixture.h"
@@ -9,6 +10,9 @@
 
 namespace lumoro::testing {
 namespace {
+
+// The seed map's lookup keys view its own entries: a copy would dangle.
+static_assert(!std::is_copy_constructible_v<seedmap> && std::is_move_constructible_v<seedindex>);
 
 class SeedIndex : public BuilderTest {
  protected:
@@ -85,6 +89,7 @@ TEST_F(SeedIndex, EmptyListGivesAnEmptyIndexAndBothLines) {
   EXPECT_TRUE(x.dg.empty());
   EXPECT_TRUE(x.dga.empty());
   EXPECT_FALSE(x.find("").found());
+  EXPECT_EQ(x.find("").size(), 0u);  // an absent key has no pieces to loop over
   EXPECT_EQ(loglines(), (lines{"split node: <t>", "initial contig: <t>"}));
 }
 
