@@ -2,9 +2,11 @@
 // contig sets whose k-mer positions on both strands are known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 
+#include "input/inputdriver.h"
 #include "mapping/endpairs.h"
 #include "mapping/mappingexchange.h"
 #include "mapping/multimap.h"
@@ -100,6 +102,27 @@ TEST_F(RealMapping, EndMappingPairsPiecesAcrossTwoContigs) {
   EXPECT_EQ(show(pairs[2]), std::make_tuple(pool[0], std::int64_t{3}, std::int64_t{1}));
   EXPECT_EQ(show(pairs[3]), std::make_tuple(pool[0], std::int64_t{23}, std::int64_t{1}));
   EXPECT_NE(log().find("total nodepool, nodepool 6 1\n"), std::string::npos) << log();
+}
+
+// In colour space the other strand is the plain reversal: the exchange hands
+// the library the complement rule of the run, so a reversed stretch is a
+// hit of orientation 0 and a reverse-complemented one is not.
+TEST_F(RealMapping, ColourSpaceTakesThePlainReversalAsTheOtherStrand) {
+  params().k_mer = 12;
+  params().p_mer = 0;
+  setsolidrdna();
+  std::mt19937 rng(5);
+  auto pool = targets({randomtext(rng, 40)});
+  const std::string stretch = pool[0]->sequence.str().substr(9, 12);
+  const std::string reversed(stretch.rbegin(), stretch.rend());
+  std::string complemented = reversed;
+  for (char& c : complemented) c = "TGCA"[std::string("ACGT").find(c)];
+  auto q = queries({reversed, complemented});
+  mapdozerurpc(pool, q);
+  const strings want = brute(pool, reversed, 0);
+  EXPECT_NE(std::find(want.begin(), want.end(), "0/9/0"), want.end());
+  EXPECT_EQ(hits(q[0]->contiginfo, pool), want);
+  EXPECT_EQ(hits(q[1]->contiginfo, pool), brute(pool, complemented, 0));
 }
 
 // Ends that lie in a repeat pair every head hit with every tail hit. Ten
