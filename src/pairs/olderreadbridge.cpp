@@ -92,7 +92,7 @@ std::vector<C*> linkandfuse(const std::vector<C*>& contigpool, const std::vector
       if (!shortensboth(c1, c2, x, gap) || !overlapagrees(c1, c2, x, k - gap)) continue;
       joinends(c1, c2, x, gap, nodelength);
       const std::int64_t covered1 = (x.forward1 ? cl1 : cp1 + 1) + k - 1;
-      storegaptexts(c1, c2, x, lettersbetween(read.sequence, covered1, gap - k));
+      storegaptexts(c1, c2, x, lettersbetween(read.sequence, x, covered1, cl2, gap - k));
     }
   }
 

@@ -36,8 +36,10 @@
 //
 // Throws Error, before anything is changed, when the read pool is empty,
 // when `nodepool` has an odd length or more pairs than the pool has reads,
-// or when an entry of `nodepool` is missing or (materead_o) its contiginfo
-// is not a placement.
+// or when an entry of `nodepool` is missing; when a node that a read reaches
+// (materead_o) holds contiginfo that is not a placement, and when a read
+// that crosses both contigs reversed holds a letter without a complement
+// (the changes made for earlier reads then stay).
 //
 // Cost: one pass over the pairs with a fixed number of hash lookups each,
 // plus the overlap comparisons (fewer than k_mer letters) and gap letters of

@@ -92,7 +92,7 @@ std::vector<contig*> matepseudo(const std::vector<contig*>& contigpool, const st
     if (!check(stretch2, tailof(s, m), m / mmer)) continue;
 
     joinends(c1, c2, x, g, nodelength);
-    storegaptexts(c1, c2, x, lettersbetween(s, h, g - k));
+    storegaptexts(c1, c2, x, lettersbetween(s, x, h, hc->cl2, g - k));
   }
   return fusecontig(contigpool, nodelength);
 }

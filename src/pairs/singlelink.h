@@ -128,14 +128,24 @@ inline std::optional<hitcrossing> hitcrossingof(const std::vector<snode*>& hitpa
 }
 
 // The letters of a read that lie between the two stretches a crossing
-// covers: the `count` letters from `from` (the letters c1 covers), cut to
-// the read; none when count is not above 0.
-inline std::string_view lettersbetween(std::string_view read, std::int64_t from, std::int64_t count) {
-  if (count <= 0) return {};
-  const auto size = static_cast<std::int64_t>(read.size());
-  const std::int64_t a = std::clamp<std::int64_t>(from, 0, size);
-  const std::int64_t b = std::clamp<std::int64_t>(from + count, a, size);
-  return read.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+// covers, in the read's orientation: the `count` letters from `from` (the
+// letters c1 covers), cut to the read; none when count is not above 0. A read
+// that crosses both contigs reversed runs along them on its other strand: it
+// is turned whole and cut after the k_mer + cl2 - 1 letters that c2 covers
+// there, so every letter of such a read must have a complement (Error
+// otherwise), whatever the gap.
+inline std::string lettersbetween(std::string_view read, crossing x, std::int64_t from, std::int64_t cl2,
+                                  std::int64_t count) {
+  auto cut = [count](std::string_view s, std::int64_t at) {
+    if (count <= 0) return std::string_view();
+    const auto size = static_cast<std::int64_t>(s.size());
+    const std::int64_t a = std::clamp<std::int64_t>(at, 0, size);
+    const std::int64_t b = std::clamp<std::int64_t>(at + count, a, size);
+    return s.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+  };
+  if (x.forward1 || x.forward2) return std::string(cut(read, from));
+  const std::string turned = getreverse(read);
+  return getreverse(cut(turned, params().k_mer + cl2 - 1));
 }
 
 // The distance of one end. Throws Error when it is not a whole number (the

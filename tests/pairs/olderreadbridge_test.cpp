@@ -131,6 +131,30 @@ TEST_F(OlderReadBridgeTest, ReadsThatCannotLinkAreSkipped) {
   EXPECT_TRUE(run({}).empty());
 }
 
+TEST_F(OlderReadBridgeTest, ReadCrossingBothContigsReversedIsTurnedWhole) {
+  // A letter without a complement inside a contig's stretch of the read:
+  // case C (both contigs reversed along the read) turns the whole read for
+  // its gap letters and fails on it; case A never turns it.
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "case C" : "case A");
+    scontig* a = cut("A", 0, 40);
+    scontig* b = cut("B", 36, 76);
+    matepool.clear();
+    reads.clear();
+    if (reversed) {
+      addread(b, a, 20, 30, false);
+    } else {
+      addread(a, b, 20, 30, true);
+    }
+    reads.back()[1] = 'X';
+    if (reversed) {
+      EXPECT_THROW(run({a, b}), Error);
+    } else {
+      EXPECT_EQ(order(run({a, b})), "A");
+    }
+  }
+}
+
 TEST_F(OlderReadBridgeTest, BrokenInputsAreErrorsBeforeAnythingChanges) {
   scontig* a = cut("A", 0, 40);
   scontig* b = cut("B", 36, 76);

@@ -202,6 +202,31 @@ TEST_F(PseudoMatesTest, PairsThatCannotLinkAreSkipped) {
   EXPECT_TRUE(run({}).empty());
 }
 
+TEST_F(PseudoMatesTest, PieceCrossingBothContigsReversedIsTurnedWhole) {
+  // A letter without a complement in the stretch a contig covers: the check
+  // lets it through, and only a piece that lies reversed on both contigs is
+  // turned whole (for its gap letters), which fails on it.
+  params().metric = "unconditional";
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "(0, 0)" : "(1, 1)");
+    contig* a = cutnode("A", 0, 40);
+    contig* b = cutnode("B", 36, 76);
+    hits.clear();
+    owners.clear();
+    if (reversed) {
+      addpiece(b, a, 20, 30, false);
+    } else {
+      addpiece(a, b, 20, 30, true);
+    }
+    owners.back()->sequence[1] = 'X';
+    if (reversed) {
+      EXPECT_THROW(run({a, b}), Error);
+    } else {
+      EXPECT_EQ(order(run({a, b})), "A");
+    }
+  }
+}
+
 TEST_F(PseudoMatesTest, BrokenInputsAreErrors) {
   contig* a = cutnode("A", 0, 40);
   contig* b = cutnode("B", 36, 76);
