@@ -117,18 +117,13 @@ def blocks_by_record(ref, query, threads):
     return found
 
 
-def breaks(blocks):
-    """Joins between neighbouring blocks of one record that break collinearity."""
-    count = 0
-    for a, b in zip(blocks, blocks[1:]):
-        if a.target != b.target or a.strand != b.strand:
-            count += 1
-            continue
-        on_record = b.qstart - a.qend
-        on_reference = b.tstart - a.tend if a.strand == '+' else a.tstart - b.tend
-        if abs(on_reference - on_record) > LONG_GAP:
-            count += 1
-    return count
+def broken(a, b):
+    """Whether block b, next after a along one record, does not follow a on the reference."""
+    if a.target != b.target or a.strand != b.strand:
+        return True
+    on_record = b.qstart - a.qend
+    on_reference = b.tstart - a.tend if a.strand == '+' else a.tstart - b.tend
+    return abs(on_reference - on_record) > LONG_GAP
 
 
 def covered_letters(intervals):
@@ -166,7 +161,7 @@ def score(ref_path, asm_path, min_length=500, threads=1, label=''):
     pieces, spans = [], collections.defaultdict(list)
     mis = local = errors = aligned = 0
     for blocks in records.values():
-        mis += breaks(blocks)
+        mis += sum(1 for a, b in zip(blocks, blocks[1:]) if broken(a, b))
         for b in blocks:
             pieces.append(b.qend - b.qstart)
             spans[b.target].append((b.tstart, b.tend))
