@@ -65,6 +65,7 @@ void initlumoro(const std::vector<std::string>& args, const DriverTable& drivers
   p.reset();
   std::vector<std::string> arg = setconfig(args);
   setglobals(arg);
+  if (hooks.p_number) p.p_number = *hooks.p_number;
   p.outdir = outdirof(p.infile1);
   double seconds = hooks.clock ? hooks.clock() : systemclock();
   double fraction = hooks.random ? hooks.random() : systemrandom();

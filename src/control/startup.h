@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct RunHooks {
   std::function<double()> clock;   // seconds since 1970 with a fraction
   std::function<double()> random;  // uniform in [0, 1)
   std::FILE* errors = nullptr;     // failure reports; nullptr means stderr
+  // Tests only: the pipeline to run in place of the one p_number names after
+  // start-up. No command line reaches it.
+  std::optional<std::int64_t> p_number;
 };
 
 // The name of the pipeline that a p_number selects ("default pipeline"), or

@@ -127,6 +127,31 @@ TEST_F(Binary, AStoppedRunKeepsItsLogBesideTheFirstInput) {
     EXPECT_EQ(name.find("systemfilec6"), std::string::npos) << name;
 }
 
+// The test-only twin runs the pipeline its switch names: the log header shows
+// that p_number, and the short reads stop it with the log kept, as any run.
+TEST_F(Binary, PipelineTwinRunsTheDriverItsSwitchNames) {
+  writefile(dir_ / "short.fa", ">r1\nACGTACGTAC\n>r2\nTTGCATTGCA\n");
+  for (std::string n : {"0", "1", "5", "6"}) {
+    SCOPED_TRACE(n);
+    Outcome r = lumoro::testing::runprogram(LUMORO_PIPELINE_BINARY, dir_, dir_.parent_path() / dir_.filename(),
+                                            {"--pipeline", n, "-k", "21", "-i1", "short.fa"});
+    EXPECT_EQ(r.status, 1);
+    std::string log;
+    for (const auto& name : list())
+      if (name.rfind("systemfilec6-21-1-", 0) == 0) {
+        log = readfile(dir_ / name);
+        fs::remove(dir_ / name);
+      }
+    EXPECT_NE(log.find("\np_number : " + n + "\n"), std::string::npos) << log << r.err;
+  }
+  for (std::string bad : {"7", "-1", "x", "4x"}) {
+    Outcome r = lumoro::testing::runprogram(LUMORO_PIPELINE_BINARY, dir_, dir_.parent_path() / dir_.filename(),
+                                            {"--pipeline", bad, "-k", "21", "-i1", "short.fa"});
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_NE(r.err.find("--pipeline takes 0 to 6"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(Binary, UnwritableLogDirectoryIsReportedOnStandardError) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   fs::create_directory(dir_ / "ro");
