@@ -23,9 +23,12 @@ letters (shorter ones are left out of every figure):
                   deletions shorter than 50 letters, one error each, per
                   100,000 letters of alignment
 A block is a primary alignment (minimap2 -x asm5 -c --secondary=no) of at
-least 200 letters of the record. Records are named by their position in the
-file, so that files whose headers share a first word (Lumoro's all begin
-with "id") are scored whole. Needs minimap2 (Debian package minimap2).
+least 200 letters of the record. Records are named seq1, seq2, ... by their
+position in the file, so that files whose headers share a first word
+(Lumoro's all begin with "id") are scored whole; the names are fixed because
+minimap2 chooses between equal repeat copies by a hash of the record's name,
+which can move genome_frac and NGA50 slightly. Needs minimap2 (Debian
+package minimap2).
 """
 import argparse
 import collections
@@ -144,7 +147,7 @@ def score(ref_path, asm_path, min_length=500, threads=1, label=''):
     ref_length = sum(len(s) for _, s in reference)
     if ref_length == 0:
         sys.exit(f'asmscore: no reference letters in {ref_path}')
-    kept = [(f'r{i}', s) for i, (_, s) in enumerate(read_records(asm_path))
+    kept = [(f'seq{i}', s) for i, (_, s) in enumerate(read_records(asm_path), 1)
             if len(s) >= min_length]
     lengths = [len(s) for _, s in kept]
     total = sum(lengths)
