@@ -3,7 +3,8 @@
 
 usage: bench/scaffoldcheck.py REF.fa SCAFFOLDS.fa [--min 500]
 
-Scaffolds are named by their position in the file (1 is the first record).
+Scaffolds are named seq1, seq2, ... by their position in the file, as
+asmscore names them, so that minimap2 places repeat copies as it does there.
 Three reports, each from minimap2 (asm5, as asmscore maps):
   joins   every break between consecutive alignment blocks of one scaffold
           that asmscore counts as a misassembly, with the query overlap of the
@@ -30,7 +31,7 @@ from asmscore import blocks_by_record, broken, paf, read_records, write_fasta
 def joins(ref, path):
     blocks = blocks_by_record(ref, path, 1)
     print('joins: scaffold  block-end  next-block-start  overlap  ref-end  next-ref-start')
-    for q in sorted(blocks, key=int):
+    for q in sorted(blocks, key=lambda q: int(q[3:])):
         for x, y in zip(blocks[q], blocks[q][1:]):
             if broken(x, y):
                 xe = x.tend if x.strand == '+' else x.tstart
@@ -101,7 +102,8 @@ def main():
     ap.add_argument('scaffolds')
     ap.add_argument('--min', type=int, default=500)
     a = ap.parse_args()
-    seqs = {str(i): v for i, (_, v) in enumerate(read_records(a.scaffolds), 1) if len(v) >= a.min}
+    seqs = {f'seq{i}': v for i, (_, v) in enumerate(read_records(a.scaffolds), 1)
+            if len(v) >= a.min}
     with tempfile.NamedTemporaryFile('w', suffix='.fa', delete=False) as f:
         kept = f.name
     write_fasta(kept, seqs.items())
