@@ -5,7 +5,8 @@
 // original), so that a cost that grows faster than the pool shows.
 //
 //   cleaning [DATASET_DIR [LIB [SCRATCH]]]
-//     default /work/datasets/kleb5m frag /tmp/lumoro-bench-cleaning
+//     default datasets/kleb5m (bench/make-datasets.sh --large, run from the
+//     top of the repository) frag /tmp/lumoro-bench-cleaning
 //   cleaning --links N      only the link filter, on synthetic pools of N
 //                           and 2N contigs
 //
@@ -235,7 +236,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  const fs::path dataset = argc > 1 ? argv[1] : "/work/datasets/kleb5m";
+  const fs::path dataset = argc > 1 ? argv[1] : "datasets/kleb5m";
   const std::string lib = argc > 2 ? argv[2] : "frag";
   const fs::path scratch = argc > 3 ? argv[3] : "/tmp/lumoro-bench-cleaning";
   fs::create_directories(scratch);

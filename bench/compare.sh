@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Side-by-side comparison of lumoro with Minia, MEGAHIT and Velvet (Debian
-# packages) on one read set, one core each.
+# packages, installed when missing) on one read set, one core each.
 #   bench/compare.sh DATASET_DIR [LIBS]
-# DATASET_DIR holds LIB_1.fq / LIB_2.fq per library and ref.fa (or *_ref.fa);
-# LIBS is a comma list of library names, default "frag" (for example
-# "frag,jump" assembles two libraries, "noisy" the noisy set).
+# DATASET_DIR holds LIB_1.fq / LIB_2.fq per library and ref.fa (or *_ref.fa),
+# as bench/make-datasets.sh makes them; LIBS is a comma list of library
+# names, default "frag" (for example "frag,jump" assembles two libraries,
+# "noisy" the noisy set).
 # Environment: LUMORO (the binary, default build/lumoro), TOOLS (default
 # "lumoro minia megahit velvet"), WORK (scratch directory, default a new one
-# under /tmp, kept), ASMEVAL (default ../shared/tools/asmeval beside the
-# project).
-# Prints one table: wall time, peak memory, and the asmeval figures (NGA50,
-# misassemblies, errors per 100 kb, genome fraction) of each tool's contigs
-# and scaffolds. Velvet writes scaffolds only; its contigs are those
+# under /tmp, kept), CORE (the core the tools run on, default 0).
+# Prints one table: wall time, peak memory, and the bench/asmscore.py figures
+# (NGA50, misassemblies, errors per 100 kb, genome fraction) of each tool's
+# contigs and scaffolds. Velvet writes scaffolds only; its contigs are those
 # scaffolds cut at their runs of N.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,8 +19,7 @@ data=$(cd "${1:?usage: bench/compare.sh DATASET_DIR [LIBS]}" && pwd)
 libs=${2:-frag}
 lumoro=${LUMORO:-$here/build/lumoro}
 tools=${TOOLS:-lumoro minia megahit velvet}
-asmeval=${ASMEVAL:-$here/../shared/tools/asmeval}
-[ -x "$asmeval" ] || asmeval=/work/shared/tools/asmeval
+score=$here/bench/asmscore.py
 work=${WORK:-$(mktemp -d /tmp/lumoro-compare-XXXXXX)}
 mkdir -p "$work"
 ref=$(ls "$data"/ref.fa "$data"/*_ref.fa 2>/dev/null | head -1)
@@ -34,6 +33,15 @@ for n in "${names[@]}"; do
   [ -f "${ones[-1]}" ] && [ -f "${twos[-1]}" ] || { echo "library $n: ${n}_1.fq or ${n}_2.fq missing in $data" >&2; exit 1; }
 done
 join() { local IFS=,; echo "$*"; }
+
+packages=(minimap2 time)
+for tool in $tools; do
+  case $tool in minia|megahit|velvet) packages+=("$tool") ;; esac
+done
+"$here/scripts/apt-install.sh" "${packages[@]}"
+case " $tools " in
+  *" lumoro "*) [ -x "$lumoro" ] || { echo "no $lumoro: build it first (make build)" >&2; exit 1; } ;;
+esac
 
 # One core each: the tools' own thread settings, and a single CPU when
 # taskset is there.
@@ -98,13 +106,10 @@ for tool in $tools; do
   esac
 done
 
-# The figures of one file: NGA50 mis err/100kb GF%, or dashes. Records are
-# renamed first: the evaluation keys them by the first word of the header,
-# which is not unique in every tool's files.
+# The figures of one file: NGA50 mis err/100kb GF%, or dashes.
 figures() {
   [ -n "$1" ] && [ -s "$1" ] || { echo "- - - -"; return; }
-  awk '{ sub(/\r$/, "") } /^>/ { print ">seq" ++n; next } { print }' "$1" > "$1.named.fa"
-  "$asmeval" "$ref" "$1.named.fa" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] } }
+  "$score" "$ref" "$1" | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] } }
     END { printf "%s %s %s %s\n", (f["NGA50"] == "" ? "-" : f["NGA50"]), (f["misassemblies"] == "" ? "-" : f["misassemblies"]),
                   (f["err_per_100kb"] == "" ? "-" : f["err_per_100kb"]), (f["genome_frac"] == "" ? "-" : f["genome_frac"]) }'
 }

@@ -5,7 +5,8 @@
 # DATASET_DIR holds LIB_1.fq, LIB_2.fq and ref.fa (LIB defaults to frag).
 # Environment: BUILD (build directory, default build), WORK (scratch
 # directory), K and P (default 40 and 1).
-# Prints, for both builders, wall time, peak memory and the asmeval line.
+# Prints, for both builders, wall time, peak memory and the figures of
+# bench/asmscore.py.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +21,7 @@ sp=0.3
 ie=0.013333333333333345
 name=$(basename "$dataset")-$lib
 work=${WORK:-/tmp/initial-contigs-$name}
-asmeval=/work/shared/tools/asmeval
+score=$here/asmscore.py
 ref=$dataset/ref.fa
 run=$build/bench/dozerur-run
 
@@ -28,15 +29,7 @@ for f in "$dataset/${lib}_1.fq" "$dataset/${lib}_2.fq" "$ref"; do
   [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
 done
 [ -x "$run" ] || { echo "missing $run (cmake --build $build --target dozerur-run)" >&2; exit 1; }
-need=()
-command -v minimap2 >/dev/null 2>&1 || need+=(minimap2)
-command -v bcalm >/dev/null 2>&1 || need+=(bcalm)
-[ -x /usr/bin/time ] || need+=(time)
-if [ ${#need[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" = 0 ] || sudo=sudo
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+"$root/scripts/apt-install.sh" minimap2 bcalm time
 
 mkdir -p "$work"
 cd "$work"
@@ -70,13 +63,13 @@ rm -f systemfilec2 systemfilec3 systemfilec4 systemfilec5
 /usr/bin/time -v -o dozerur.time "$run" "$k" "$p" None "$sp" "$ie" \
   "$reads" systemfilec2 systemfilec3 systemfilec4 systemfilec5 | tee dozerur.out
 awk '{ print ">contig" NR; print }' systemfilec2 > dozerur.fa
-dz=$("$asmeval" "$ref" dozerur.fa --label dozerur)
+dz=$("$score" "$ref" dozerur.fa --label dozerur)
 
 awk '{ print ">r" NR; print }' "$reads" > reads.fa
 rm -f bcalm.unitigs.fa
 /usr/bin/time -v -o bcalm.time bcalm -in reads.fa -kmer-size $((k + 1)) -abundance-min 3 \
   -nb-cores 1 -out bcalm -out-tmp "$work" > bcalm.log 2>&1
-bc=$("$asmeval" "$ref" bcalm.unitigs.fa --label bcalm)
+bc=$("$score" "$ref" bcalm.unitigs.fa --label bcalm)
 
 echo "dozerur  wall_s=$(wall dozerur.time) peak_rss_mb=$(peak dozerur.time)  $dz"
 echo "bcalm    wall_s=$(wall bcalm.time) peak_rss_mb=$(peak bcalm.time)  $bc"

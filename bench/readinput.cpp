@@ -2,10 +2,11 @@
 //
 //   readinput [FILE_1.fq FILE_2.fq] [k]
 //
-// Defaults to the 5 Mb data set (/work/datasets/kleb5m/frag_1.fq and
-// frag_2.fq) with k = 40. Each file is read once beforehand so that the page
-// cache holds it and the figure is the reader's, not the disk's; the best of
-// three timed runs is reported.
+// Defaults to the 5 Mb data set of bench/make-datasets.sh --large, run from
+// the top of the repository (datasets/kleb5m/frag_1.fq and frag_2.fq), with
+// k = 40. Each file is read once beforehand so that the page cache holds it
+// and the figure is the reader's, not the disk's; the best of three timed
+// runs is reported.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -38,8 +39,8 @@ void warm(const std::string& path) {
 }  // namespace
 
 static int run(int argc, char** argv) {
-  std::string f1 = "/work/datasets/kleb5m/frag_1.fq";
-  std::string f2 = "/work/datasets/kleb5m/frag_2.fq";
+  std::string f1 = "datasets/kleb5m/frag_1.fq";
+  std::string f2 = "datasets/kleb5m/frag_2.fq";
   if (argc >= 3) {
     f1 = argv[1];
     f2 = argv[2];

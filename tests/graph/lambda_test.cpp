@@ -16,7 +16,11 @@
 namespace lumoro {
 namespace {
 
-const std::string lambda = "/work/shared/data/lambda/";
+// The bundled example's reads, two folders above the test data.
+const std::string lambda =
+    (std::filesystem::path(LUMORO_TEST_DATA).parent_path().parent_path() / "examples" / "lambda")
+        .string() +
+    "/";
 
 // The first `lines` lines of a file.
 void head(const std::string& from, const std::string& to, int lines) {
