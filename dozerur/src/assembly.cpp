@@ -75,25 +75,21 @@ void writeoutputs(nodegraph<W>& gr, const assemblyjob& job_) {
     f2.put(seq);
     for (std::uint32_t q = gr.cstart_[c]; q < gr.cstart_[c] + gr.slotcount(gr.cstart_[c + 1] - gr.cstart_[c]);
          ++q) {
-      f3.putnumber(std::max<std::uint64_t>(1, gr.weight_[gr.path_[q] >> 1]));
-      f3.put(',');
+      f3.putitem(std::max<std::uint64_t>(1, gr.weight_[gr.path_[q] >> 1]));
     }
   }
   for (std::uint32_t w : gr.offweight_) {
     std::uint64_t weight = w == nothing ? gr.unplaced_ : gr.weight_[w];
-    f3.putnumber(std::max<std::uint64_t>(1, weight));
-    f3.put(',');
+    f3.putitem(std::max<std::uint64_t>(1, weight));
   }
   for (std::uint32_t s : gr.ends_) {
-    f4.putnumber(s);
-    f4.put(',');
+    f4.putitem(s);
   }
   if (f5) {
     for (std::size_t c = 0; c < nc; ++c) {
       auto writeside = [&](const std::vector<sidelink>& side) {
         for (const sidelink& l : side) {
-          f5->putnumber(number[l.contig]);
-          f5->put(',');
+          f5->putitem(number[l.contig]);
         }
         f5->put('\t');
         for (const sidelink& l : side) f5->put(l.flag ? "1," : "0,");

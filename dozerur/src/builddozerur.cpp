@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dozerur/dozerur.h"
+#include "engine.h"
 #include "files.h"
 #include "kmers.h"
 #include "grouping.h"
@@ -264,20 +265,12 @@ engine::grouping cluster(kmertable& t, std::int64_t p, std::size_t blocklen, boo
   return groupkmers<8>(t, p, blocklen, bothstrands, mode);
 }
 
-// One item of a number list: the number and its comma.
-void number(engine::outfile& out, std::uint64_t v) {
-  out.putnumber(v);
-  out.put(',');
-}
-
 // Checks the numbers of a call and gives the seed block length that orders
 // members: i_mer when its p_mer + 1 blocks fit inside a k-mer, otherwise the
 // largest length that fits (0 when p_mer reaches k_mer). The grouping itself
 // is the exact closure whatever the length.
 std::size_t blocklength(const std::string& op, std::int64_t k, std::int64_t p, optint i) {
-  if (k < 1 || k > 256) fail(op, "k_mer must be an integer from 1 to 256, not " + std::to_string(k));
-  if (p < 0) fail(op, "p_mer " + std::to_string(p) + " is negative");
-  if (i && *i < 1) fail(op, "i_mer " + std::to_string(*i) + " is below 1");
+  engine::checknumbers(op, k, p, i);
   const std::int64_t fit = k / (p + 1);
   return static_cast<std::size_t>(i && *i <= fit ? *i : fit);
 }
@@ -295,9 +288,9 @@ void builddozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const s
   // Each output under a temporary name, all renamed only once all are
   // complete: a failure leaves the earlier outputs as they were.
   engine::outfile order(file2), flags(file3), bounds(file4);
-  for (std::uint32_t v : g.order) number(order, v);
-  for (std::uint8_t f : g.flip) number(flags, f ? 0 : 1);
-  for (std::uint32_t b : g.bounds) number(bounds, b);
+  for (std::uint32_t v : g.order) order.putitem(v);
+  for (std::uint8_t f : g.flip) flags.putitem(f ? 0 : 1);
+  for (std::uint32_t b : g.bounds) bounds.putitem(b);
   engine::commitall({&order, &flags, &bounds});
 }
 
@@ -310,8 +303,8 @@ void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
   kmertable t = readkmers(op, file1, static_cast<std::size_t>(k_mer));
   engine::grouping g = cluster(t, p_mer, blocklen, false, complementmode::base);
   engine::outfile order(file2), bounds(file3);
-  for (std::uint32_t v : g.order) number(order, v);
-  for (std::uint32_t b : g.bounds) number(bounds, b);
+  for (std::uint32_t v : g.order) order.putitem(v);
+  for (std::uint32_t b : g.bounds) bounds.putitem(b);
   engine::commitall({&order, &bounds});
 }
 

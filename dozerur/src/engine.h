@@ -18,6 +18,10 @@ struct assemblyjob {
   std::string reads, contigs, weights, ends, links;  // links empty when stranded
 };
 
+// Refuses, naming the operation, a k_mer outside 1 to largestk, a negative
+// p_mer and an i_mer below 1.
+void checknumbers(const std::string& op, std::int64_t k_mer, std::int64_t p_mer, optint i_mer);
+
 // Checks the numbers of a call and fills in the seed block length.
 assemblyjob makejob(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, double splitparameter,
                     double idealerrorfraction, complementmode mode, bool stranded);

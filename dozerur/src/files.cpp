@@ -15,9 +15,10 @@ namespace {
 std::string reason() { return std::strerror(errno); }
 }  // namespace
 
-void eachline(const std::string& path, const std::function<void(std::string_view)>& f) {
+void eachline(const std::string& path, const std::function<void(std::string_view)>& f,
+              const std::string& what) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) throw failure("cannot open the reads file " + path + ": " + reason());
+  if (!in) throw failure("cannot open " + what + " " + path + ": " + reason());
   std::vector<char> buf(1 << 22);
   std::string carry;  // a line cut by the end of a buffer
   auto deliver = [&](std::string_view line) {
@@ -29,7 +30,7 @@ void eachline(const std::string& path, const std::function<void(std::string_view
     if (n == 0) {
       if (std::ferror(in)) {
         std::fclose(in);
-        throw failure("cannot read the reads file " + path);
+        throw failure("cannot read " + what + " " + path);
       }
       break;
     }

@@ -12,8 +12,10 @@
 namespace dozerur::engine {
 
 // Calls f(line) for every line of the file (LF or CR LF ends; a last line
-// without its end counts). The view is valid during the call only.
-void eachline(const std::string& path, const std::function<void(std::string_view)>& f);
+// without its end counts). The view is valid during the call only. `what`
+// names the file in failures.
+void eachline(const std::string& path, const std::function<void(std::string_view)>& f,
+              const std::string& what = "the reads file");
 
 // A buffered output file written under a temporary name beside its final one.
 class outfile {
@@ -32,6 +34,11 @@ class outfile {
     buffer_.push_back(c);
   }
   void putnumber(std::uint64_t v);
+  // One item of a number list: the number and its comma.
+  void putitem(std::uint64_t v) {
+    putnumber(v);
+    put(',');
+  }
   // Flushes and closes the temporary file; throws on any failure.
   void close();
   // Renames the closed temporary file into place.

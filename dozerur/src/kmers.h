@@ -4,11 +4,13 @@
 // Letter j of a k-mer (0-based from its start) sits at bit offset
 // 2 * (k - 1 - j) of the W-word integer whose word 0 holds the lowest bits, so
 // comparing two k-mers as integers compares them as texts (A < C < G < T).
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dozerur::engine {
 
@@ -181,6 +183,76 @@ struct kmershape {
     for (int i = 0; i < W; ++i) h = mix(h ^ x.w[i]) + i;
     return h;
   }
+};
+
+// A text of any length packed 2 bits per letter in the letter order of kmer:
+// word w spells letters [32w, 32w + 32) as an integer, letter 32w in its top
+// bits, so that any stretch of up to 32 letters is read out with two word
+// loads. A letter other than A, C, G, T (either case) is unknown: it is kept
+// as 0 and marked 3 in a second packed array, made only once the text holds
+// one. Cost: a quarter of a byte per letter (half with unknown letters).
+class packedtext {
+ public:
+  packedtext() : words_(1, 0) {}
+  std::size_t size() const { return size_; }
+  bool hasunknown() const { return !unknown_.empty(); }
+
+  // Appends a letter code: 0 to 3, or anything above 3 for unknown.
+  void push(std::uint64_t code) {
+    const std::size_t w = size_ / 32;
+    const int shift = 2 * (31 - static_cast<int>(size_ % 32));
+    if (w + 2 > words_.size()) {  // always a spare word for spell
+      words_.resize(w + 2, 0);
+      if (!unknown_.empty()) unknown_.resize(words_.size(), 0);
+    }
+    if (code > 3) {
+      if (unknown_.empty()) unknown_.assign(words_.size(), 0);
+      unknown_[w] |= 3ULL << shift;
+    } else {
+      words_[w] |= code << shift;
+    }
+    ++size_;
+  }
+  void append(std::string_view s) {
+    for (char ch : s) push(lettercodes[static_cast<unsigned char>(ch)]);
+  }
+  // Letters [from, from + n), n from 1 to 32, as the integer they spell; the
+  // letters must lie inside the text.
+  std::uint64_t spell(std::size_t from, int n) const { return spellof(words_, from, n); }
+  // The same stretch with 3 at every unknown letter and 0 elsewhere.
+  std::uint64_t unknownspell(std::size_t from, int n) const {
+    return unknown_.empty() ? 0 : spellof(unknown_, from, n);
+  }
+  // Letter code at a position, 4 for unknown.
+  std::uint8_t code(std::size_t at) const {
+    if (unknownspell(at, 1)) return 4;
+    return static_cast<std::uint8_t>(spell(at, 1));
+  }
+  // Positions among n letters from ia in a and ib in b that differ, an
+  // unknown letter differing from every letter; counting stops once it
+  // passes limit. 32 letters per step.
+  static std::int64_t mismatches(const packedtext& a, std::size_t ia, const packedtext& b,
+                                 std::size_t ib, std::size_t n, std::int64_t limit) {
+    std::int64_t d = 0;
+    for (std::size_t c = 0; c < n && d <= limit; c += 32) {
+      const int m = static_cast<int>(std::min<std::size_t>(32, n - c));
+      std::uint64_t x = a.spell(ia + c, m) ^ b.spell(ib + c, m);
+      x |= a.unknownspell(ia + c, m) | b.unknownspell(ib + c, m);
+      d += kmershape<1>::bitcount((x | (x >> 1)) & 0x5555555555555555ULL);
+    }
+    return d;
+  }
+
+ private:
+  static std::uint64_t spellof(const std::vector<std::uint64_t>& v, std::size_t from, int n) {
+    const std::size_t w = from / 32;
+    const int r = static_cast<int>(from % 32);
+    std::uint64_t x = v[w];
+    if (r) x = (x << (2 * r)) | (v[w + 1] >> (64 - 2 * r));
+    return n == 32 ? x : x >> (64 - 2 * n);
+  }
+  std::vector<std::uint64_t> words_, unknown_;
+  std::size_t size_ = 0;
 };
 
 // Rolls a window over a text and keeps both strands of the current k-mer.

@@ -1,36 +1,88 @@
-// Placeholder bodies until the mapping stages land; every call fails loudly.
+// The mapping and alignment operations: read the targets (file 1) and the
+// queries (file 2), one sequence per line, place every query (mapping.h) and
+// write its hits as number lists, grouped by query in query order.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "dozerur/dozerur.h"
+#include "engine.h"
+#include "files.h"
+#include "mapping.h"
 
 namespace dozerur {
-
 namespace {
-[[noreturn]] void notbuilt(const char* what) {
-  throw failure(std::string(what) + ": not built yet");
+
+// outputs: target indexes, offsets, orientations (none when stranded), and
+// each query's first hit position followed by the hit count.
+void maphits(const std::string& op, std::int64_t k_mer, std::int64_t p_mer, optint i_mer, bool edits,
+             engine::strandrule rule, const std::string& f1, const std::string& f2,
+             const std::vector<std::string>& outputs) {
+  engine::checkdistinct(op, {f1, f2}, outputs);
+  engine::checknumbers(op, k_mer, p_mer, i_mer);
+  engine::targetset targets;
+  engine::eachline(f1, [&](std::string_view s) { targets.add(s); }, "the targets file");
+  engine::mapparams prm;
+  prm.p = p_mer;
+  prm.blocklen = i_mer ? *i_mer : k_mer / (p_mer + 1);
+  prm.rule = rule;
+  prm.edits = edits;
+  engine::mapper mapper(targets, prm);
+
+  const bool stranded = !rule.bothstrands;
+  engine::outfile indexes(outputs[0]), offsets(outputs[1]);
+  std::unique_ptr<engine::outfile> orientations;
+  if (!stranded) orientations = std::make_unique<engine::outfile>(outputs[2]);
+  engine::outfile firsts(outputs.back());
+  std::uint64_t hits = 0;
+  engine::eachline(
+      f2,
+      [&](std::string_view query) {
+        firsts.putitem(hits);
+        for (const engine::placement& h : mapper.place(query)) {
+          const std::size_t t = targets.holder(h.at);
+          indexes.putitem(t);
+          offsets.putitem(h.at - targets.start[t]);
+          if (orientations) orientations->putitem(h.orientation);
+          ++hits;
+        }
+      },
+      "the queries file");
+  firsts.putitem(hits);
+  if (orientations)
+    engine::commitall({&indexes, &offsets, orientations.get(), &firsts});
+  else
+    engine::commitall({&indexes, &offsets, &firsts});
 }
+
+engine::strandrule bothstrands(complementmode mode) { return {mode == complementmode::base, true}; }
+constexpr engine::strandrule forwardonly{true, false};
+
 }  // namespace
 
-void mapdozerurc(std::int64_t, std::int64_t, optint, const std::string&, const std::string&,
-                 const std::string&, const std::string&, const std::string&,
-                 const std::string&, complementmode) {
-  notbuilt("mapdozerurc");
+void mapdozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const std::string& f1,
+                 const std::string& f2, const std::string& f3, const std::string& f4,
+                 const std::string& f5, const std::string& f6, complementmode mode) {
+  maphits("mapdozerurc", k_mer, p_mer, i_mer, false, bothstrands(mode), f1, f2, {f3, f4, f5, f6});
 }
-void aligndozerurc(std::int64_t, std::int64_t, optint, const std::string&, const std::string&,
-                   const std::string&, const std::string&, const std::string&,
-                   const std::string&, complementmode) {
-  notbuilt("aligndozerurc");
+
+void aligndozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const std::string& f1,
+                   const std::string& f2, const std::string& f3, const std::string& f4,
+                   const std::string& f5, const std::string& f6, complementmode mode) {
+  maphits("aligndozerurc", k_mer, p_mer, i_mer, true, bothstrands(mode), f1, f2, {f3, f4, f5, f6});
 }
-void mapdozerurtransc(std::int64_t, std::int64_t, optint, const std::string&,
-                      const std::string&, const std::string&, const std::string&,
-                      const std::string&) {
-  notbuilt("mapdozerurtransc");
+
+void mapdozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const std::string& f1,
+                      const std::string& f2, const std::string& f3, const std::string& f4,
+                      const std::string& f5) {
+  maphits("mapdozerurtransc", k_mer, p_mer, i_mer, false, forwardonly, f1, f2, {f3, f4, f5});
 }
-void aligndozerurtransc(std::int64_t, std::int64_t, optint, const std::string&,
-                        const std::string&, const std::string&, const std::string&,
-                        const std::string&) {
-  notbuilt("aligndozerurtransc");
-}
-bool aligndistance6(std::string_view, std::string_view, std::int64_t) {
-  notbuilt("aligndistance6");
+
+void aligndozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, const std::string& f1,
+                        const std::string& f2, const std::string& f3, const std::string& f4,
+                        const std::string& f5) {
+  maphits("aligndozerurtransc", k_mer, p_mer, i_mer, true, forwardonly, f1, f2, {f3, f4, f5});
 }
 
 }  // namespace dozerur

@@ -2,6 +2,7 @@
 // distances, for every word count the engine uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -99,6 +100,62 @@ TEST(EngineKmers, CanonicalStrandIsTheSmallerOneUnlessStranded) {
   EXPECT_TRUE(f1);
   EXPECT_EQ(shape.text(one.canonical(f2)), "TTGC");
   EXPECT_FALSE(f2);
+}
+
+// A packed text built in pieces reads back every stretch as the integer its
+// letters spell, knows its unknown letters, and counts differing positions
+// (an unknown letter differing from everything) across word boundaries.
+TEST(EngineKmers, PackedTextSpellsStretchesAndCountsMismatches) {
+  std::mt19937 rng(7);
+  auto code = [](char c) { return c == 'A' ? 0 : c == 'C' ? 1 : c == 'G' ? 2 : c == 'T' ? 3 : 4; };
+  for (int round = 0; round < 40; ++round) {
+    std::string text;
+    packedtext t;
+    const int pieces = 1 + static_cast<int>(rng() % 4);
+    for (int q = 0; q < pieces; ++q) {
+      std::string piece = randomtext(rng, static_cast<int>(rng() % 90));
+      if (round % 3 == 0)
+        for (char& c : piece)
+          if (rng() % 9 == 0) c = "Nx-"[rng() % 3];
+      t.append(piece);
+      text += piece;
+    }
+    ASSERT_EQ(t.size(), text.size());
+    EXPECT_EQ(t.hasunknown(), text.find_first_not_of("ACGT") != std::string::npos);
+    for (std::size_t from = 0; from < text.size(); ++from) {
+      EXPECT_EQ(t.code(from), code(text[from]));
+      for (int n = 1; n <= 32 && from + n <= text.size(); ++n) {
+        std::uint64_t want = 0, unknown = 0;
+        for (int j = 0; j < n; ++j) {
+          const int c = code(text[from + j]);
+          want = (want << 2) | (c < 4 ? c : 0);
+          unknown = (unknown << 2) | (c < 4 ? 0 : 3);
+        }
+        ASSERT_EQ(t.spell(from, n), want) << "from " << from << " n " << n;
+        ASSERT_EQ(t.unknownspell(from, n), unknown) << "from " << from << " n " << n;
+      }
+    }
+    // Against a second text, every offset pair and a few lengths and limits.
+    packedtext u;
+    std::string other = randomtext(rng, 70);
+    other[5] = 'N';
+    u.append(other);
+    for (int trial = 0; trial < 200 && !text.empty(); ++trial) {
+      const std::size_t ia = rng() % text.size(), ib = rng() % other.size();
+      const std::size_t n = rng() % (std::min(text.size() - ia, other.size() - ib) + 1);
+      std::int64_t want = 0;
+      for (std::size_t j = 0; j < n; ++j) {
+        const int a = code(text[ia + j]), b = code(other[ib + j]);
+        want += a == 4 || b == 4 || a != b;
+      }
+      const std::int64_t limit = static_cast<std::int64_t>(rng() % 8);
+      const std::int64_t got = packedtext::mismatches(t, ia, u, ib, n, limit);
+      ASSERT_EQ(std::min(got, limit + 1), std::min(want, limit + 1)) << "n " << n;
+      if (want <= limit) {
+        ASSERT_EQ(got, want);
+      }
+    }
+  }
 }
 
 }  // namespace

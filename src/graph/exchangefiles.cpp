@@ -109,6 +109,21 @@ void callcompanion(const std::string& file1, const std::function<void()>& call) 
   }
 }
 
+void calllogged(std::string_view startlabel, std::string_view endlabel, const std::string& file1,
+                const std::function<void()>& call) {
+  const auto now = defaultclock().now;
+  out().print(startlabel, realtext(now()));
+  callcompanion(file1, call);
+  out().print(endlabel, realtext(now()));
+}
+
+std::vector<std::string> workingfiles(int count) {
+  std::vector<std::string> files;
+  for (int i = 1; i <= count; ++i)
+    files.push_back("systemfilec" + std::to_string(i) + params().outname);
+  return files;
+}
+
 bool allexist(const std::vector<std::string>& files) {
   bool all = true;
   for (const auto& f : files) all = isregularfile(f) && all;

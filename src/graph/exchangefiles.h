@@ -45,6 +45,16 @@ void waitforrun(const std::string& reads, const std::string& marker, const excha
 // becomes an Error that names the exchange file it was given.
 void callcompanion(const std::string& file1, const std::function<void()>& call);
 
+// One call into the companion library between the progress lines
+// "<startlabel> <time>" and "<endlabel> <time>", failures as callcompanion.
+void calllogged(std::string_view startlabel, std::string_view endlabel, const std::string& file1,
+                const std::function<void()>& call);
+
+// The names "systemfilec1" to "systemfilec<count>", each followed by the
+// current outname, of the exchanges held in the working directory (the
+// k-mer object pipelines' graph and the mapping operations).
+std::vector<std::string> workingfiles(int count);
+
 // Whether every named file exists as a regular file (each one is tested).
 bool allexist(const std::vector<std::string>& files);
 

@@ -132,4 +132,12 @@ bool numberlistreader::next(std::int64_t& value) {
   return true;
 }
 
+std::vector<numbered> readnumbers(const std::string& path, std::size_t limit) {
+  numberlistreader r(path);
+  std::vector<numbered> items;
+  std::int64_t v;
+  while (items.size() < limit && r.next(v)) items.push_back({v, r.line()});
+  return items;
+}
+
 }  // namespace lumoro

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumoro {
 
@@ -65,6 +66,24 @@ class numberlistreader {
  private:
   piecereader pieces_;
 };
+
+// A number-list item and the 1-based line on which its text begins.
+struct numbered {
+  std::int64_t value;
+  std::int64_t line;
+};
+
+// The items of a number list, at most `limit` of them: the pieces after
+// those that are used are neither read as numbers nor kept. A piece that is
+// not an integer ends the run with the error of numberlistreader.
+std::vector<numbered> readnumbers(const std::string& path,
+                                  std::size_t limit = static_cast<std::size_t>(-1));
+
+// The line to name when a list holds too few items: that of its last item,
+// 1 for an empty list.
+inline std::int64_t lastline(const std::vector<numbered>& items) {
+  return items.empty() ? 1 : items.back().line;
+}
 
 // Error text for a malformed exchange file: "malformed exchange file PATH,
 // line N: WHAT".

@@ -1,6 +1,5 @@
 #include "graph/kpgraphexchange.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -15,46 +14,12 @@ namespace lumoro {
 
 namespace {
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::vector<std::string> graphfiles(int count) {
-  std::vector<std::string> files;
-  for (int i = 1; i <= count; ++i)
-    files.push_back("systemfilec" + std::to_string(i) + params().outname);
-  return files;
-}
-
 template <class Text>
 void writekmers(const std::string& path, const std::vector<kmer*>& kmerpool, Text text) {
   linefile file;
   file.open(path, true);
   for (const kmer* k : kmerpool) file.add(text(k));
   file.close();
-}
-
-// The library call between its two progress lines.
-void calllibrary(const std::string& file1, const std::function<void()>& call) {
-  out().print("start kp graph", realtext(now()));
-  callcompanion(file1, call);
-  out().print("end kp graph", realtext(now()));
-}
-
-struct numbered {
-  std::int64_t value;
-  std::int64_t line;
-};
-
-// The items of a number list, at most `limit` of them: the pieces after
-// those that are used are neither read as numbers nor kept.
-std::vector<numbered> readnumbers(const std::string& path,
-                                  std::size_t limit = static_cast<std::size_t>(-1)) {
-  numberlistreader r(path);
-  std::vector<numbered> items;
-  std::int64_t v;
-  while (items.size() < limit && r.next(v)) items.push_back({v, r.line()});
-  return items;
 }
 
 kmer* tablekmer(const std::vector<kmer*>& kmerpool, const numbered& entry, std::size_t position,
@@ -96,9 +61,9 @@ kmer* rsetattr(kmer* a, std::int64_t b) {
 
 std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node>& nodes,
                                   const kpgraphexchange& with) {
-  const auto files = graphfiles(4);
+  const auto files = workingfiles(4);
   writekmers(files[0], kmerpool, [](const kmer* k) { return k->getsequence(); });
-  calllibrary(files[0], [&] {
+  calllogged("start kp graph", "end kp graph", files[0], [&] {
     const Parameters& p = params();
     with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2], files[3],
                  currentmode());
@@ -109,11 +74,11 @@ std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node
   const auto bounds = readnumbers(files[3]);
 
   if (order.size() < n)
-    throw Error(malformed(files[1], order.empty() ? 1 : order.back().line,
+    throw Error(malformed(files[1], lastline(order),
                           "the order list holds " + std::to_string(order.size()) + " entries for " +
                               std::to_string(n) + " k-mers"));
   if (flags.size() < n)
-    throw Error(malformed(files[2], flags.empty() ? 1 : flags.back().line,
+    throw Error(malformed(files[2], lastline(flags),
                           "the flag list holds " + std::to_string(flags.size()) + " entries for " +
                               std::to_string(n) + " k-mers"));
   std::vector<kmer*> pool;
@@ -125,9 +90,9 @@ std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node
 
 std::vector<node*> builddozerurtranspc(const std::vector<kmer*>& kmerpool, arena<node>& nodes,
                                        const kpgraphexchange& with) {
-  const auto files = graphfiles(3);
+  const auto files = workingfiles(3);
   writekmers(files[0], kmerpool, [](const kmer* k) { return k->sequence(); });
-  calllibrary(files[0], [&] {
+  calllogged("start kp graph", "end kp graph", files[0], [&] {
     const Parameters& p = params();
     with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2]);
   });

@@ -88,12 +88,7 @@ class CompanionTest : public testing::GraphTest {
   void SetUp() override {
     GraphTest::SetUp();
     // The graph exchange files lie in the working directory.
-    home_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    GraphTest::TearDown();
+    workinscratch();
   }
   // The distinct k-mer table of the reads, as the pipelines build it.
   std::vector<kmer*> table(const std::vector<std::string>& texts, bool stranded) {
@@ -142,7 +137,6 @@ class CompanionTest : public testing::GraphTest {
     }
     EXPECT_EQ(seen, std::multiset<const kmer*>(kp.begin(), kp.end()));
   }
-  std::filesystem::path home_;
   arena<read> reads;
   arena<kmer> kmers;
   arena<node> nodes;

@@ -51,12 +51,7 @@ class KpGraphExchange : public KmerPoolTest {
     KmerPoolTest::SetUp();
     params().k_mer = 4;
     // The exchange files lie in the working directory.
-    home_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    KmerPoolTest::TearDown();
+    workinscratch();
   }
   kpgraphexchange fake(std::string order, std::string flags, std::string bounds) {
     kpgraphexchange with;
@@ -85,7 +80,6 @@ class KpGraphExchange : public KmerPoolTest {
     };
     return with;
   }
-  std::filesystem::path home_;
   int calls = 0;
   std::string kmerfile;
 };

@@ -45,12 +45,7 @@ class Malformed : public testing::GraphTest {
  protected:
   void SetUp() override {
     GraphTest::SetUp();
-    cwd_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(cwd_);
-    GraphTest::TearDown();
+    workinscratch();
   }
 
   // A whole job whose default pipeline reads the libraries and makes the
@@ -93,8 +88,6 @@ class Malformed : public testing::GraphTest {
     o.errors = run.err;
     return o;
   }
-
-  fs::path cwd_;
 };
 
 TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {

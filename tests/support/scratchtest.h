@@ -34,11 +34,18 @@ class ScratchTest : public ::testing::Test {
     out().attachlog(log_, "progress log");
   }
   void TearDown() override {
+    if (!home_.empty()) std::filesystem::current_path(home_);
     out().detachlog();
     out().setconsole(stdout);
     if (console_) std::fclose(console_);
     if (log_) std::fclose(log_);
     std::filesystem::remove_all(dir_);
+  }
+  // Makes the scratch directory the working directory until the test ends,
+  // for steps whose files lie in the working directory.
+  void workinscratch() {
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string dir() const { return dir_.string() + "/"; }
@@ -50,6 +57,7 @@ class ScratchTest : public ::testing::Test {
 
   std::string prefix_;
   std::filesystem::path dir_;
+  std::filesystem::path home_;
   std::FILE* console_ = nullptr;
   std::FILE* log_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // dozerur: turns reads into the kp graph (k-mers joined when they differ in at
-// most p_mer positions) and initial contigs. Every operation exchanges its data
+// most p_mer positions) and initial contigs, and maps or aligns short
+// sequences onto contigs. Every file operation exchanges its data
 // through files: it reads what its caller wrote and closed, and when it returns
 // its outputs are complete and closed. Outputs are written under a temporary
 // name and renamed into place; an operation that cannot finish throws
@@ -57,37 +58,65 @@ void builddozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
 // Whether s1 and s2 lie within p of each other.
 bool indistance(std::string_view s1, std::string_view s2, std::int64_t p);
 
-// Maps the queries of f2 onto the targets of f1 (one sequence per line each),
-// exactly on both strands within p_mer mismatches, seeded by i_mer blocks (no
-// value: k_mer / (p_mer + 1)). Writes f3 (target index of each hit), f4 (its
-// 0-based start in the target's forward sequence), f5 (1 forward, 0 reverse
-// complement) and f6 (each query's first hit position, then the hit count),
-// numbers each followed by ",", hits grouped by query in query order.
+// The mapping operations read the targets of f1 and the queries of f2, one
+// sequence per line (every line counts, an empty one too), and write number
+// lists, each number followed by ",": for each hit, grouped by query in query
+// order, its target index (f3) and the 0-based start of the matched stretch
+// in the target's forward sequence (f4); then each query's first hit position
+// followed by the hit count (the last file), queries + 1 numbers.
+//
+// A query is placed on both strands: as itself (orientation 1) and as its
+// reverse complement (orientation 0; a plain reversal in colour space). The
+// hits of a query come by target index, then offset, orientation 1 before 0
+// at one offset (a palindrome placed at one offset gives both). Letters other
+// than A, C, G, T (either case) are unknown and differ from every letter,
+// another unknown one included; an empty query has no hits. Seeds are p_mer + 1
+// disjoint blocks of the query of i_mer letters (no value: k_mer / (p_mer + 1)),
+// shortened to what fits in the query, which only changes the speed: the hits
+// are exactly those the measure allows. k_mer must be from 1 to largestk,
+// p_mer not negative, i_mer at least 1.
+//
+// Cost: an index of the targets' seed positions (about 6 bytes per target
+// letter, targets up to 2^32 - 2 letters in all), then p_mer + 1 lookups per
+// query strand and a packed comparison per candidate; the queries are read
+// one at a time.
+
+// Hits within p_mer mismatches: the whole query against a stretch of its
+// length inside one target. Writes f3, f4, f5 (orientation, 1 or 0) and f6.
 void mapdozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
                  const std::string& f1, const std::string& f2, const std::string& f3,
                  const std::string& f4, const std::string& f5, const std::string& f6,
                  complementmode mode = complementmode::base);
 
-// As mapdozerurc, for the queries that exact mapping leaves without hits.
+// Hits within p_mer edits (substitution, insertion, deletion: one each): the
+// whole query against a stretch of one target beginning at the offset, which
+// is a letter of the target. Of neighbouring offsets only those that no
+// neighbour beats are hits, so one gapped placement is not repeated one
+// letter over, while equal placements (a tandem repeat) all are. Every hit
+// within p_mer mismatches is one unless a neighbouring offset aligns with
+// fewer edits. Same files as mapdozerurc.
 void aligndozerurc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
                    const std::string& f1, const std::string& f2, const std::string& f3,
                    const std::string& f4, const std::string& f5, const std::string& f6,
                    complementmode mode = complementmode::base);
 
-// Strand-specific mapping (forward strand only): writes f3 (target index of
-// each hit), f4 (one whole number per hit) and f5 (each query's first hit
-// position, then the hit count).
+// Strand-specific mapdozerurc: the query itself only. Writes f3 (target
+// index), f4 (the offset) and f5 (each query's first hit position, then the
+// hit count).
 void mapdozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
                       const std::string& f1, const std::string& f2, const std::string& f3,
                       const std::string& f4, const std::string& f5);
 
-// As mapdozerurtransc, for the queries that mapping left without hits.
+// Strand-specific aligndozerurc, with the files of mapdozerurtransc.
 void aligndozerurtransc(std::int64_t k_mer, std::int64_t p_mer, optint i_mer,
                         const std::string& f1, const std::string& f2,
                         const std::string& f3, const std::string& f4,
                         const std::string& f5);
 
-// Whether s2 aligns to s1 with at most maxd differences.
+// Whether s2 aligns to s1 with at most maxd edits (substitution, insertion,
+// deletion: one each) over the whole of both texts, so a length difference
+// counts; letters compare as in the mapping operations. A negative maxd gives
+// false. Cost: O(|s2| * maxd), stopping once no alignment is left within maxd.
 bool aligndistance6(std::string_view s1, std::string_view s2, std::int64_t maxd);
 
 }  // namespace dozerur
