@@ -17,19 +17,7 @@ void placeslots(const std::vector<scontig*>& contigpool) {
   }
 }
 
-}  // namespace
-
-std::vector<scontig*>& ssetnodeinfo(std::vector<scontig*>& contigpool) {
-  placeslots(contigpool);
-  return contigpool;
-}
-
-const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpool) {
-  placeslots(contigpool);
-  return contigpool;
-}
-
-std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool) {
+void placenodesof(const std::vector<contig*>& contigpool) {
   for (contig* c : contigpool) {
     std::int64_t j = 0;
     for (noderef& r : *c->nodelist) {
@@ -43,6 +31,32 @@ std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool) {
       ++j;
     }
   }
+}
+
+}  // namespace
+
+std::vector<scontig*>& ssetnodeinfo(std::vector<scontig*>& contigpool) {
+  placeslots(contigpool);
+  return contigpool;
+}
+
+const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpool) {
+  placeslots(contigpool);
+  return contigpool;
+}
+
+std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool) {
+  placenodesof(contigpool);
+  return contigpool;
+}
+
+const std::vector<scontig*>& placenodes(const std::vector<scontig*>& contigpool) {
+  placeslots(contigpool);
+  return contigpool;
+}
+
+const std::vector<contig*>& placenodes(const std::vector<contig*>& contigpool) {
+  placenodesof(contigpool);
   return contigpool;
 }
 

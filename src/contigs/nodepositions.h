@@ -30,4 +30,9 @@ const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpoo
 // in. One pass over the node lists.
 std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool);
 
+// Either of the two above by the kind of the pool, for the steps written
+// once over both kinds (contigkinds.h). Returns the list passed in.
+const std::vector<scontig*>& placenodes(const std::vector<scontig*>& contigpool);
+const std::vector<contig*>& placenodes(const std::vector<contig*>& contigpool);
+
 }  // namespace lumoro
