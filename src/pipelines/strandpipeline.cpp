@@ -1,0 +1,51 @@
+#include "pipelines/strandpipeline.h"
+
+#include "contigs/contigsets.h"
+#include "contigs/linkingpasses.h"
+#include "contigs/nodepositions.h"
+#include "contigs/strandsets.h"
+#include "control/output.h"
+#include "control/parameters.h"
+#include "control/texts.h"
+#include "output/statistics.h"
+#include "pairs/readbridge.h"
+#include "pipelines/readsandcontigs.h"
+
+namespace lumoro {
+
+void fdenovoassemblytrans(const Value& infile1, const Value& infile2, const contigexchange& with) {
+  Parameters& p = params();
+  Output& o = out();
+  derivemerlengths();
+  o.print("initial phase:", timestamp());
+  libraryreads reads = readlibraries(infile1, infile2);
+  const ReadPool& readpool = reads.readpool;
+  const readfigures f = checkreadlengths(readpool);
+  const auto readlength = static_cast<std::int64_t>(readpool.front().size());
+
+  o.print("phase1 preprocessingcontigpc:", timestamp());
+  arena<nodeslot> slots;
+  arena<scontig> contigs;
+  contigset set = preprocessingcontigtranspc(readpool, slots, contigs, with);
+  const auto nl = static_cast<std::int64_t>(set.nodepool.size());
+  if (nl == 0) consolestop("No k-mer node was built.");
+  p.idealnumber = roundedupquotient(f.lkl, nl);
+  o.print("rl", f.rl);
+  o.print("readlength", readlength);
+  o.print("kmer pool number", f.lkl);
+  o.print("nl", nl);
+  o.print("idealnumber", p.idealnumber);
+  o.print("number contig:" + totext(set.contigpool.size()));
+
+  o.print("phase5 extendcontig:", timestamp());
+  contigpool_t contigpool = extendcontigtrans(set.contigpool);
+  o.print("phase6 assemblecontig:", timestamp());
+  contigpool = assemblecontigtrans(contigpool);
+  o.print("sixth contig set: materead");
+  ssetnodeinfo(contigpool);
+  contigpool = materead(std::move(contigpool), set.matepool, readpool);
+  stacontig(contigpool);
+  postprocessingcontig(contigpool);
+}
+
+}  // namespace lumoro

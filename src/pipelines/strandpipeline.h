@@ -1,0 +1,31 @@
+#pragma once
+// The strand-specific pipeline (p_number 5): strand-specific initial
+// contigs from the companion library (exchange files under outname in the
+// working directory), same-strand linking, the strand-specific contig-set
+// passes, read-bridge linking and the final pass, which writes
+// outname + "_contig.fasta". No insert sizes, scaffolds or repeats: the
+// reads of a paired library are read with their mates adjacent and used as
+// single reads.
+//
+// Log (progress log), in order: "initial phase:" T; "phase1
+// preprocessingcontigpc:" T; "rl", "readlength" (the first read's length),
+// "kmer pool number" (k-mer positions), "nl" (node slots), "idealnumber"
+// (positions per slot, rounded up), "number contig:" joined to the count;
+// "phase5 extendcontig:" T; "phase6 assemblecontig:" T; "sixth contig set:
+// materead" (no time); the pool statistics; the final pass.
+//
+// Settled here: i_mer and m_mer are derived first when unset; a list of
+// libraries is read library by library into one pool; a read shorter than
+// k_mer (or no read) shows the short-read console message and stops; no
+// node slot shows "No k-mer node was built." and stops; the node slots are
+// placed on the pool (ssetnodeinfo) right before read-bridge linking, so
+// that its reads find their contigs.
+#include "control/value.h"
+#include "graph/initialcontigs.h"
+
+namespace lumoro {
+
+// `with`: the companion library's operations (tests may fake them).
+void fdenovoassemblytrans(const Value& infile1, const Value& infile2, const contigexchange& with = {});
+
+}  // namespace lumoro
