@@ -10,6 +10,7 @@
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
 #include "contigs/nodepositions.h"
+#include "contigs/poolupkeep.h"
 #include "contigs/strandsets.h"
 #include "control/errors.h"
 #include "control/output.h"
@@ -114,6 +115,10 @@ void finalphases(initialstate& st, Extend extend, Assemble assemble) {
   o.print("sixth contig set: materead");
   setnodeinfo(contigpool);
   contigpool = materead(std::move(contigpool), readends, st.readpool);
+  // The links read-bridge joining leaves are read gaps, not overlaps; the
+  // final pass merges along what it finds, so the pool is relinked by its
+  // overlaps first, as the default pipeline does after this step.
+  contigpool = extend(cleancontig(contigpool));
   stacontig(contigpool);
   postprocessingcontig(contigpool);
 }

@@ -3,6 +3,7 @@
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
 #include "contigs/nodepositions.h"
+#include "contigs/poolupkeep.h"
 #include "contigs/strandsets.h"
 #include "control/output.h"
 #include "control/parameters.h"
@@ -27,6 +28,12 @@ void fdenovoassemblytrans(const Value& infile1, const Value& infile2, const cont
   arena<nodeslot> slots;
   arena<scontig> contigs;
   contigset set = preprocessingcontigtranspc(readpool, slots, contigs, with);
+  // The library gives a strand-specific contig no slot for its last k-mer.
+  // A weightless slot stands in for it, so that slot positions stay k-mer
+  // positions through every merge: read-bridge linking measures its gaps
+  // in slots, and one slot short per joined piece would put letters into
+  // the joined contigs that no read holds.
+for (scontig* c : set.contigpool) c->nodelist->push_back(c->makegap());
   const auto nl = static_cast<std::int64_t>(set.nodepool.size());
   if (nl == 0) consolestop("No k-mer node was built.");
   p.idealnumber = roundedupquotient(f.lkl, nl);
@@ -44,6 +51,10 @@ void fdenovoassemblytrans(const Value& infile1, const Value& infile2, const cont
   o.print("sixth contig set: materead");
   ssetnodeinfo(contigpool);
   contigpool = materead(std::move(contigpool), set.matepool, readpool);
+  // The links read-bridge joining leaves are read gaps, not overlaps; the
+  // final pass merges along what it finds, so the pool is relinked by its
+  // overlaps first, as the default pipeline does after this step.
+contigpool = extendcontigtrans(cleancontig(contigpool));
   stacontig(contigpool);
   postprocessingcontig(contigpool);
 }

@@ -19,7 +19,13 @@
 // k_mer (or no read) shows the short-read console message and stops; no
 // node slot shows "No k-mer node was built." and stops; the node slots are
 // placed on the pool (ssetnodeinfo) right before read-bridge linking, so
-// that its reads find their contigs.
+// that its reads find their contigs; each initial contig gets a weightless
+// slot for its last k-mer, which the library leaves without one, so that
+// slot positions are k-mer positions through the merges and read-bridge
+// joins put no letter into a contig that the reads do not hold; after
+// read-bridge linking the pool is relinked by its overlaps (cleancontig,
+// extendcontigtrans), since the final pass merges along every link it finds
+// and a read-gap link taken as an overlap would lose letters.
 #include "control/value.h"
 #include "graph/initialcontigs.h"
 
