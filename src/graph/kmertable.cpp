@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <functional>
+#include <vector>
 
 #include "control/errors.h"
 #include "control/parameters.h"
@@ -13,8 +14,57 @@ namespace {
 
 // The k-mer table of one builder call: text -> record. A key is a view of
 // the letters of its record's first occurrence in that read's `sequence`,
-// so the table stores no text of its own; reads outlive the call.
-using kmertable = std::unordered_map<std::string_view, kmer*>;
+// so the table stores no text of its own; reads outlive the call. Open
+// addressing over (hash, record) pairs: millions of k-mers are looked up
+// twice each, and a lookup costs one probe run in a flat array plus one
+// text comparison on a matching hash, instead of a chain of heap nodes.
+class kmertable {
+ public:
+  explicit kmertable(std::int64_t k) : k_(static_cast<std::size_t>(k)) { grow(1024); }
+
+  kmer* find(std::string_view key) const {
+    const std::size_t h = hashof(key);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const slot& s = slots_[i];
+      if (!s.record) return nullptr;
+      if (s.hash == h && textof(s.record) == key) return s.record;
+    }
+  }
+
+  // Files a record under a key that has none yet.
+  void insert(std::string_view key, kmer* record) {
+    if (2 * (count_ + 1) > slots_.size()) grow(2 * slots_.size());
+    place(hashof(key), record);
+    ++count_;
+  }
+
+ private:
+  struct slot {
+    std::size_t hash = 0;
+    kmer* record = nullptr;
+  };
+  static std::size_t hashof(std::string_view key) { return std::hash<std::string_view>()(key); }
+  std::string_view textof(const kmer* record) const {
+    return std::string_view(record->read->sequence).substr(static_cast<std::size_t>(record->index), k_);
+  }
+  void place(std::size_t h, kmer* record) {
+    std::size_t i = h & mask_;
+    while (slots_[i].record) i = (i + 1) & mask_;
+    slots_[i] = slot{h, record};
+  }
+  void grow(std::size_t size) {
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(size, slot{});
+    mask_ = size - 1;
+    for (const slot& s : old)
+      if (s.record) place(s.hash, s.record);
+  }
+
+  std::size_t k_;
+  std::vector<slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
 
 std::string_view forwardat(const read* temp, std::int64_t j, std::int64_t k) {
   return std::string_view(temp->sequence).substr(static_cast<std::size_t>(j),
@@ -55,11 +105,11 @@ namespace onestrand {
 // record, 0 when the k-mer already had one.
 int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
   auto f = forwardat(temp, j, k);
-  if (auto it = dg.find(f); it != dg.end()) {
-    addto(temp, j, it->second);
+  if (kmer* found = dg.find(f)) {
+    addto(temp, j, found);
     return 0;
   }
-  dg.emplace(f, make(temp, j, kmers));
+  dg.insert(f, make(temp, j, kmers));
   return 1;
 }
 }  // namespace onestrand
@@ -69,8 +119,8 @@ namespace bothstrands {
 // record is filed with that record. No key is then the reverse complement of
 // another, so at most one of the two lookups finds one.
 int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
-  if (auto it = dg.find(reverseat(temp, j, k)); it != dg.end()) {
-    addto(temp, j, it->second);
+  if (kmer* found = dg.find(reverseat(temp, j, k))) {
+    addto(temp, j, found);
     return 0;
   }
   return onestrand::newdg(dg, temp, j, k, kmers);
@@ -80,7 +130,7 @@ int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>
 template <class Step>
 std::vector<kmer*> buildtable(const std::vector<read*>& readpool, arena<kmer>& kmers, Step newdg) {
   const std::int64_t k = params().k_mer;
-  kmertable dg;
+  kmertable dg(k);
   std::vector<kmer*> kmerpool;
   for (read* temp : readpool) {
     const std::int64_t n = positions(temp, k);
@@ -111,19 +161,18 @@ std::vector<kmer*> sbuilddozerurtrans(const std::vector<read*>& readpool, arena<
 
 std::vector<kmer*> sbuilddozerur2(const std::vector<read*>& readpool, arena<kmer>& kmers) {
   const std::int64_t k = params().k_mer;
-  kmertable dg;
+  kmertable dg(k);
   std::vector<kmer*> kmerpool;
   for (read* temp : readpool) {
     const std::int64_t n = positions(temp, k);
     for (std::int64_t j = 0; j < n; ++j) {
-      auto r = reverseat(temp, j, k);
-      auto it = dg.find(r);
-      if (it == dg.end()) it = dg.find(forwardat(temp, j, k));
-      if (it != dg.end()) {
-        addto(temp, j, it->second);
+      kmer* found = dg.find(reverseat(temp, j, k));
+      if (!found) found = dg.find(forwardat(temp, j, k));
+      if (found) {
+        addto(temp, j, found);
       } else {
         kmer* made = make(temp, j, kmers);
-        dg.emplace(forwardat(temp, j, k), made);
+        dg.insert(forwardat(temp, j, k), made);
         kmerpool.push_back(made);
       }
     }
