@@ -35,21 +35,6 @@ void placenodesof(const std::vector<contig*>& contigpool) {
 
 }  // namespace
 
-std::vector<scontig*>& ssetnodeinfo(std::vector<scontig*>& contigpool) {
-  placeslots(contigpool);
-  return contigpool;
-}
-
-const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpool) {
-  placeslots(contigpool);
-  return contigpool;
-}
-
-std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool) {
-  placenodesof(contigpool);
-  return contigpool;
-}
-
 const std::vector<scontig*>& placenodes(const std::vector<scontig*>& contigpool) {
   placeslots(contigpool);
   return contigpool;
@@ -57,6 +42,20 @@ const std::vector<scontig*>& placenodes(const std::vector<scontig*>& contigpool)
 
 const std::vector<contig*>& placenodes(const std::vector<contig*>& contigpool) {
   placenodesof(contigpool);
+  return contigpool;
+}
+
+std::vector<scontig*>& ssetnodeinfo(std::vector<scontig*>& contigpool) {
+  placenodes(contigpool);
+  return contigpool;
+}
+
+const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpool) {
+  return placenodes(contigpool);
+}
+
+std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool) {
+  placenodes(contigpool);
   return contigpool;
 }
 

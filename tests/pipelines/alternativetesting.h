@@ -38,21 +38,8 @@ class AlternativeTest : public ScratchTest {
     }
   }
 
-  // The sequences of a FASTA result file (CR LF or LF line ends).
-  std::vector<std::string> sequences(const std::string& name) const {
-    std::vector<std::string> seqs;
-    std::ifstream in(path(name), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      if (line[0] == '>')
-        seqs.emplace_back();
-      else if (!seqs.empty())
-        seqs.back() += line;
-    }
-    return seqs;
-  }
+  // The sequences of a FASTA result file in the scratch directory.
+  std::vector<std::string> sequences(const std::string& name) const { return fastasequences(path(name)); }
 
   // Whether `s` lies on the genome's forward strand, or on either strand.
   bool onforward(const std::string& s) const { return genome.find(s) != std::string::npos; }
