@@ -110,6 +110,12 @@ TEST_P(KmerPipelineRuns, LogLinesEstimatesAndContigFile) {
   } else {
     EXPECT_EQ(totext(params().idealnumber), ceilratio(positions, distinct));
   }
+  // The builder: the seed-collision builder (its "initial contig:" line)
+  // for p_mer 0 on both strands, the neighbour-linked chain builders (their
+  // count line alone) otherwise, and none for strand-specific p_mer 0.
+  const bool seedcollision = !c.trans && c.p_mer == 0;
+  EXPECT_EQ(text.find("\ninitial contig: ") != std::string::npos, seedcollision);
+  EXPECT_EQ(text.find("\ncl a ") != std::string::npos, !(c.trans && c.p_mer == 0));
   // The "number contig:" count stands right after the colon.
   EXPECT_NE(text.find("\nnumber contig:"), std::string::npos);
   EXPECT_EQ(text.find("\nnumber contig: "), std::string::npos);
