@@ -26,7 +26,6 @@
 
 #include "contigs/adaptivefilters.h"
 #include "contigs/bubbles.h"
-#include "contigs/nodepositions.h"
 #include "contigs/plainfilters.h"
 #include "control/output.h"
 #include "control/parameters.h"
@@ -35,6 +34,7 @@
 #include "pairs/insertsize.h"
 #include "pairs/linkfilters.h"
 #include "records/arena.h"
+#include "records/nodepositions.h"
 
 using namespace lumoro;
 namespace fs = std::filesystem;

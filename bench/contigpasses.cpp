@@ -17,12 +17,12 @@
 
 #include "benchmeasure.h"
 #include "contigs/contigsets.h"
-#include "contigs/nodepositions.h"
 #include "control/output.h"
 #include "control/parameters.h"
 #include "graph/initialcontigs.h"
 #include "input/inputdriver.h"
 #include "pairs/readbridge.h"
+#include "records/nodepositions.h"
 
 using namespace lumoro;
 using namespace benchmeasure;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dozerur/dozerur.h"
@@ -13,6 +14,15 @@ namespace dozerur::engine {
 
 namespace {
 std::string reason() { return std::strerror(errno); }
+
+// A rename onto a directory, a device or a pipe would replace that node with
+// a regular file (or fail only after all the work): such an output is
+// refused instead.
+void refusespecial(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw failure("the output " + path + " exists and is not a regular file");
+}
 }  // namespace
 
 void eachline(const std::string& path, const std::function<void(std::string_view)>& f,
@@ -57,6 +67,7 @@ void eachline(const std::string& path, const std::function<void(std::string_view
 }
 
 outfile::outfile(std::string path) : path_(std::move(path)) {
+  refusespecial(path_);
   temp_ = path_ + ".tmp" + std::to_string(static_cast<long>(::getpid()));
   file_ = std::fopen(temp_.c_str(), "wb");
   if (!file_) throw failure("cannot create " + temp_ + " for " + path_ + ": " + reason());
@@ -92,6 +103,7 @@ void outfile::close() {
 }
 
 void outfile::commit() {
+  refusespecial(path_);
   if (std::rename(temp_.c_str(), path_.c_str()) != 0)
     throw failure("cannot rename " + temp_ + " to " + path_ + ": " + reason());
   committed_ = true;
@@ -99,6 +111,8 @@ void outfile::commit() {
 
 void commitall(const std::vector<outfile*>& files) {
   for (outfile* f : files) f->close();
+  // All refused or all renamed: none is put in place before every one is known to fit.
+  for (outfile* f : files) refusespecial(f->path());
   for (outfile* f : files) f->commit();
 }
 
@@ -110,6 +124,7 @@ void checkdistinct(const std::string& op, const std::vector<std::string>& inputs
     fs::path resolved;
     bool output;
   };
+  for (const std::string& n : outputs) refusespecial(n);
   std::vector<named> all;
   for (const auto& v : {&inputs, &outputs}) {
     for (const std::string& n : *v) {

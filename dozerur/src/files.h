@@ -17,7 +17,9 @@ namespace dozerur::engine {
 void eachline(const std::string& path, const std::function<void(std::string_view)>& f,
               const std::string& what = "the reads file");
 
-// A buffered output file written under a temporary name beside its final one.
+// A buffered output file written under a temporary name beside its final one
+// (the name + ".tmp" + the process id, the form the caller's interrupt
+// handling and clean-up of dead runs' leftovers know).
 class outfile {
  public:
   explicit outfile(std::string path);
@@ -59,7 +61,9 @@ void commitall(const std::vector<outfile*>& files);
 
 // Throws, before anything is written, when two outputs of an operation name
 // one file or an output names one of its inputs: the second writer would
-// clobber the first and the outputs could not all be committed. Names are
+// clobber the first and the outputs could not all be committed; and when an
+// output exists and is not a regular file (a rename would replace the
+// directory, device or pipe; outfile refuses one too). Names are
 // compared after resolving the directory part and links; existing files also
 // by identity (hard links). Cost: a few system calls per name.
 void checkdistinct(const std::string& op, const std::vector<std::string>& inputs,

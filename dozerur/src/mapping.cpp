@@ -1,6 +1,7 @@
 // The mapping and alignment operations: read the targets (file 1) and the
 // queries (file 2), one sequence per line, place every query (mapping.h) and
 // write its hits as number lists, grouped by query in query order.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ void maphits(const std::string& op, std::int64_t k_mer, std::int64_t p_mer, opti
   engine::targetset targets;
   engine::eachline(f1, [&](std::string_view s) { targets.add(s); }, "the targets file");
   engine::mapparams prm;
-  prm.p = p_mer;
-  prm.blocklen = i_mer ? *i_mer : k_mer / (p_mer + 1);
+  // No query comes near this length: a larger budget allows nothing more,
+  // and p + 1 stays a number.
+  prm.p = std::min<std::int64_t>(p_mer, std::int64_t(1) << 40);
+  prm.blocklen = i_mer ? *i_mer : k_mer / (prm.p + 1);
   prm.rule = rule;
   prm.edits = edits;
   engine::mapper mapper(targets, prm);

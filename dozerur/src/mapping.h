@@ -16,14 +16,15 @@
 // Unknown letters (anything but A, C, G, T, of either case) differ from every
 // letter: they count against p and are never part of a seed.
 //
-// Cost: the index is built once per seed length that the queries need (one,
-// when they share a length): 4 bytes per target letter plus a directory of
-// about 2 bytes per letter, in two passes. Per query, p + 1 lookups per
-// strand and a packed comparison (32 letters per step) per candidate, or a
-// banded edit distance per candidate start.
+// Cost: one index of the targets, built when the first query needs it: 4
+// bytes per target letter and a directory of at most 4 more, a counting
+// pass and a sort of each directory entry. Per query, p + 1 lookups per
+// strand, each giving about (target letters) / 4^(block length) candidates
+// (so short blocks on long targets are slow); a candidate costs a packed
+// comparison (32 letters per step) for mismatches, or banded edit distances
+// at 2p + 1 starts for edits.
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,49 +53,59 @@ struct targetset {
   }
 };
 
-// Every target position at which `len` letters without an unknown one fit in
-// its target, bucketed by those letters: positions of a bucket ascending.
+// Every position of the concatenated targets, ordered by the 32 letters from
+// there (letters past the end read as A), under a directory of the first d
+// letters: the positions whose first n letters spell a key, for any n up to
+// 32, are one run of this order, found through the directory and, for n
+// above d, a binary search inside one directory entry. So one index serves
+// every seed length.
 class seedindex {
  public:
-  seedindex(const targetset& t, int len) : t_(t), len_(len) {
-    if (t.text.size() >= 0xffffffffULL)
-      throw failure("the targets hold " + std::to_string(t.text.size()) +
+  explicit seedindex(const targetset& t) : t_(t) {
+    const std::uint64_t n = t.text.size();
+    if (n >= 0xffffffffULL)
+      throw failure("the targets hold " + std::to_string(n) +
                     " letters, more than the 4294967294 that mapping takes");
-    std::uint64_t n = 0;
-    eachposition([&](std::uint64_t, std::uint64_t) { ++n; });
-    bits_ = 4;
-    while (bits_ < 31 && (1ULL << bits_) < n / 2) ++bits_;
-    heads_.assign((std::size_t(1) << bits_) + 1, 0);
-    eachposition([&](std::uint64_t, std::uint64_t key) { ++heads_[bucket(key) + 1]; });
+    while (d_ < 13 && (4ULL << (2 * d_)) <= n) ++d_;
+    heads_.assign((std::size_t(1) << (2 * d_)) + 1, 0);
+    for (std::uint64_t g = 0; g < n; ++g) ++heads_[t.text.spell(g, d_) + 1];
     for (std::size_t b = 1; b < heads_.size(); ++b) heads_[b] += heads_[b - 1];
     positions_.resize(n);
     std::vector<std::uint32_t> fill(heads_.begin(), heads_.end() - 1);
-    eachposition([&](std::uint64_t g, std::uint64_t key) {
-      positions_[fill[bucket(key)]++] = static_cast<std::uint32_t>(g);
-    });
+    for (std::uint64_t g = 0; g < n; ++g) positions_[fill[t.text.spell(g, d_)]++] = static_cast<std::uint32_t>(g);
+    for (std::size_t b = 0; b + 1 < heads_.size(); ++b)
+      if (heads_[b + 1] - heads_[b] > 1)
+        std::sort(positions_.begin() + heads_[b], positions_.begin() + heads_[b + 1],
+                  [&](std::uint32_t x, std::uint32_t y) {
+                    const std::uint64_t kx = t.text.spell(x, 32), ky = t.text.spell(y, 32);
+                    return kx != ky ? kx < ky : x < y;
+                  });
   }
 
-  // Calls f(g) for every indexed position whose letters spell key, ascending.
+  // Calls f(g) for every position g whose len letters (1 to 32) lie inside
+  // the concatenated targets, hold no unknown letter and spell key.
   template <class F>
-  void each(std::uint64_t key, F f) const {
-    const std::size_t b = bucket(key);
-    for (std::uint32_t q = heads_[b]; q < heads_[b + 1]; ++q)
-      if (t_.text.spell(positions_[q], len_) == key) f(static_cast<std::uint64_t>(positions_[q]));
+  void each(std::uint64_t key, int len, F f) const {
+    const std::uint32_t *first, *last;
+    if (len <= d_) {
+      const int shift = 2 * (d_ - len);
+      first = positions_.data() + heads_[key << shift];
+      last = positions_.data() + heads_[(key + 1) << shift];
+    } else {
+      const std::size_t b = key >> (2 * (len - d_));
+      first = std::lower_bound(positions_.data() + heads_[b], positions_.data() + heads_[b + 1], key,
+                               [&](std::uint32_t g, std::uint64_t k) { return t_.text.spell(g, len) < k; });
+      last = std::upper_bound(first, positions_.data() + heads_[b + 1], key,
+                              [&](std::uint64_t k, std::uint32_t g) { return k < t_.text.spell(g, len); });
+    }
+    const std::uint64_t n = t_.text.size();
+    for (const std::uint32_t* q = first; q < last; ++q)
+      if (*q + static_cast<std::uint64_t>(len) <= n && !t_.text.unknownspell(*q, len)) f(static_cast<std::uint64_t>(*q));
   }
 
  private:
-  std::size_t bucket(std::uint64_t key) const { return static_cast<std::size_t>(mix(key) >> (64 - bits_)); }
-  template <class F>
-  void eachposition(F f) const {
-    const auto len = static_cast<std::uint64_t>(len_);
-    for (std::size_t t = 0; t < t_.count(); ++t)
-      for (std::uint64_t g = t_.start[t]; g + len <= t_.start[t + 1]; ++g)
-        if (!t_.text.unknownspell(g, len_)) f(g, t_.text.spell(g, len_));
-  }
-
   const targetset& t_;
-  int len_;
-  int bits_ = 4;
+  int d_ = 1;
   std::vector<std::uint32_t> heads_, positions_;
 };
 
@@ -154,37 +165,54 @@ class mapper {
     starts_.clear();
     if (len == 0) {
       everystart(n);
-    } else {
-      const int seed = static_cast<int>(std::min<std::uint64_t>(len, 32));
-      const seedindex& index = indexfor(seed);
-      for (std::uint64_t j = 0; j < pieces; ++j) {
-        const std::uint64_t from = j * n / pieces;
-        if (q.unknownspell(from, seed)) continue;
-        index.each(q.spell(from, seed), [&](std::uint64_t g) { candidate(g, from, n); });
-      }
-      std::sort(starts_.begin(), starts_.end());
-      starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
-    }
-    if (prm_.edits)
-      keepaligned(orientation);
-    else
-      for (std::uint64_t g : starts_)
-        if (packedtext::mismatches(q, 0, t_.text, g, n, prm_.p) <= prm_.p) found_.push_back({g, orientation});
-  }
-
-  // Starts worth trying when the block at query position `from` lies at g.
-  void candidate(std::uint64_t g, std::uint64_t from, std::uint64_t n) {
-    const std::size_t t = t_.holder(g);
-    const std::uint64_t lo = t_.start[t], hi = t_.start[t + 1];
-    if (!prm_.edits) {
-      if (g >= lo + from && g - from + n <= hi) starts_.push_back(g - from);
+      if (prm_.edits)
+        keepaligned(orientation);
+      else
+        for (std::uint64_t s : starts_) found_.push_back({s, orientation});
       return;
     }
-    // Indels before the block shift the start by at most p either way (and
-    // p is below the query's length here, so nothing overflows).
+    const int seed = static_cast<int>(std::min<std::uint64_t>(len, 32));
+    if (!index_) index_ = std::make_unique<seedindex>(t_);
+    blocks_.clear();
+    for (std::uint64_t j = 0; j < pieces; ++j) {
+      const std::uint64_t from = j * n / pieces;
+      if (!q.unknownspell(from, seed)) blocks_.push_back({from, q.spell(from, seed)});
+    }
+    for (std::size_t j = 0; j < blocks_.size(); ++j) {
+      const std::uint64_t from = blocks_[j].from;
+      if (prm_.edits) {
+        index_->each(blocks_[j].key, seed, [&](std::uint64_t g) { candidates(g, from); });
+        continue;
+      }
+      index_->each(blocks_[j].key, seed, [&](std::uint64_t g) {
+        if (g < from || g - from + n > t_.text.size()) return;
+        const std::uint64_t s = g - from;
+        if (packedtext::mismatches(q, 0, t_.text, s, n, prm_.p) > prm_.p) return;
+        // Each stretch is reported by the first of its blocks that the index
+        // finds there, so that none is reported twice.
+        for (std::size_t e = 0; e < j; ++e) {
+          const std::uint64_t at = s + blocks_[e].from;
+          if (t_.text.spell(at, seed) == blocks_[e].key && !t_.text.unknownspell(at, seed)) return;
+        }
+        const std::size_t t = t_.holder(s);
+        if (s + n <= t_.start[t + 1]) found_.push_back({s, orientation});
+      });
+    }
+    if (prm_.edits) {
+      std::sort(starts_.begin(), starts_.end());
+      starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
+      keepaligned(orientation);
+    }
+  }
+
+  // Starts worth trying for edits when the block at query position `from`
+  // lies at g: indels before the block shift the start by at most p either
+  // way (and p is below the query's length here, so nothing overflows).
+  void candidates(std::uint64_t g, std::uint64_t from) {
+    const std::size_t t = t_.holder(g);
     const auto centre = static_cast<std::int64_t>(g) - static_cast<std::int64_t>(from);
-    const std::int64_t first = std::max(static_cast<std::int64_t>(lo), centre - prm_.p);
-    const std::int64_t last = std::min(static_cast<std::int64_t>(hi) - 1, centre + prm_.p);
+    const std::int64_t first = std::max(static_cast<std::int64_t>(t_.start[t]), centre - prm_.p);
+    const std::int64_t last = std::min(static_cast<std::int64_t>(t_.start[t + 1]) - 1, centre + prm_.p);
     for (std::int64_t s = first; s <= last; ++s) starts_.push_back(static_cast<std::uint64_t>(s));
   }
   void everystart(std::uint64_t n) {
@@ -219,19 +247,17 @@ class mapper {
       if (!beforebetter && !afterbetter) found_.push_back({s, orientation});
     }
   }
-  const seedindex& indexfor(int seed) {
-    auto& slot = indexes_[seed];
-    if (!slot) slot = std::make_unique<seedindex>(t_, seed);
-    return *slot;
-  }
-
   const targetset& t_;
   mapparams prm_;
-  std::map<int, std::unique_ptr<seedindex>> indexes_;
+  std::unique_ptr<seedindex> index_;  // made when a query first needs it
   std::vector<std::uint8_t> codes_, stretch_;
   std::vector<std::uint64_t> starts_;
   std::vector<std::int64_t> cost_, scratch_;
   std::vector<placement> found_;
+  struct block {
+    std::uint64_t from, key;
+  };
+  std::vector<block> blocks_;
 };
 
 }  // namespace dozerur::engine

@@ -90,10 +90,13 @@ TEST(EngineCounting, TableHoldsRepeatedKmersWithTheirCounts) {
     bool stranded;
     const char* kmer;
     std::uint32_t count;  // 0: not in the table
+    bool alone = false;   // the only repeated k-mer: its node weighs its count
   } cases[] = {
       {"seen once stays out", {"ACGTTGA"}, false, "ACGTT", 0},
       {"seen twice", {"ACGTTGA", "ACGTTCC"}, false, "ACGTT", 2},
       {"every sighting counts", {"ACGTTGA", "ACGTTCC", "GACGTTA", "TACGTT"}, false, "ACGTT", 4},
+      {"three sightings weigh 3 in the node", {"ACGTTGA", "ACGTTCC", "TACGTT"}, false, "ACGTT", 3,
+       true},
       {"twice in one read", {"CCAGGCCAGG"}, false, "CCAGG", 2},
       // Reads are counted a batch of k-mers at a time.
       {"counts keep growing across batches", std::vector<std::string>(700, "ACGTTGA"), false, "ACGTT", 700},
@@ -112,6 +115,13 @@ TEST(EngineCounting, TableHoldsRepeatedKmersWithTheirCounts) {
     const kmer<1> key = g.canonical(x, flipped);
     const std::uint32_t v = g.solid_.find(key, kmershape<1>::hash(key));
     EXPECT_EQ(v == kmermap<1>::none ? 0 : v + 1, c.count) << c.what;
+    if (c.alone) {
+      nodeparams np;
+      np.grouping.p = 0;
+      buildnodes(g, np);
+      ASSERT_EQ(g.count_.size(), 1u) << c.what;
+      EXPECT_EQ(g.count_[0], c.count) << c.what;
+    }
   }
 }
 

@@ -165,7 +165,7 @@ std::string plant(std::mt19937& rng, const std::vector<std::string>& targets, st
 TEST(MappingOperations, HitsAreExactlyThoseOfTheBruteForceMapper) {
   workdir w;
   std::mt19937 rng(18);
-  const std::vector<std::string> alphabets = {"AC", "ACGT", "ACGT", "ACGTN", "ACgtT"};
+  const std::vector<std::string> alphabets = {"AC", "ACGT", "ACGT", "ACGTN", "ACgtT", "AAAACN"};
   std::int64_t compared = 0, orient[2] = {0, 0};
   for (int round = 0; round < 160; ++round) {
     const operation op = static_cast<operation>(round % 4);
@@ -276,6 +276,8 @@ TEST(MappingOperations, FilesHoldNumbersEachFollowedByAComma) {
   dozerur::mapdozerurc(4, 0, std::nullopt, f[0], f[1], f[2], f[3], f[4], f[5]);
   EXPECT_EQ(slurp(f[2]), "2,");
   EXPECT_EQ(slurp(f[5]), "0,0,1,");
+  // Renamed into place: nothing but the six files is left.
+  EXPECT_EQ(w.listing(), (std::set<std::string>{"f1", "f2", "f3", "f4", "f5", "f6"}));
 }
 
 // A call that cannot finish throws and leaves the earlier results as they

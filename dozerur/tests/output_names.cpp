@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dozerur/dozerur.h"
@@ -89,6 +90,37 @@ TEST(OutputNames, CoincidingNamesFailBeforeAnythingIsWritten) {
   } catch (const dozerur::failure& e) {
     EXPECT_NE(std::string(e.what()).find(n("o")), std::string::npos) << e.what();
   }
+  fs::remove_all(dir);
+}
+
+// A rename onto a directory, a pipe or a device would replace that node with
+// a regular file: such an output is refused before anything is written, and
+// the node stays what it was.
+TEST(OutputNames, OutputsThatAreNotRegularFilesAreRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("dozerur-nodes-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string in = (dir / "in").string();
+  std::ofstream(in, std::ios::binary) << "ACGTACGTTG\nACGTACGTTC\n";
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("folder", dir / "tofolder");
+  for (const char* node : {"folder", "pipe", "tofolder"}) {
+    const std::string out = (dir / node).string();
+    const auto before = listing(dir);
+    try {
+      dozerur::builddozerurc(10, 1, std::nullopt, in, (dir / "o").string(), out,
+                             (dir / "b").string());
+      ADD_FAILURE() << node << ": no failure";
+    } catch (const dozerur::failure& e) {
+      EXPECT_NE(std::string(e.what()).find(out + " exists and is not a regular file"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(listing(dir), before) << node;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
   fs::remove_all(dir);
 }
 

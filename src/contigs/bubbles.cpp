@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "contigs/nodepositions.h"
 #include "contigs/passloop.h"
 #include "contigs/poolupkeep.h"
 #include "control/output.h"
@@ -13,6 +12,7 @@
 #include "control/texts.h"
 #include "pairs/medianmode.h"
 #include "records/distance.h"
+#include "records/nodepositions.h"
 #include "records/numbers.h"
 
 namespace lumoro {
@@ -180,7 +180,7 @@ basicpoolpair<C> removebubblesof(const std::vector<C*>& contigpool, readendlist<
   } else {
     working = std::move(all);
   }
-  placenodes(working);
+  placepool(working);
   // Equal (length, sum) end up in the reverse of their order in the pool.
   std::reverse(working.begin(), working.end());
   std::stable_sort(working.begin(), working.end(), [](const C* a, const C* b) {

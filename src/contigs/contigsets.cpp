@@ -93,7 +93,7 @@ std::vector<C*> assemblecontig1of(const std::vector<C*>& contigpool, readendlist
   const auto [mmer, imer] = opencontigsetsof(contigpool, "the contig-set passes", 1.0);
   const Parameters& p = params();
   auto mapped = [&](const std::vector<C*>& pool) {
-    if (p.reference.truth()) mapref(pool, refpool);
+    if (!refpool.empty()) mapref(pool, refpool);
   };
 
   out().print("first contig set:contig length constrain =100");

@@ -18,9 +18,9 @@
 // w is the pool's average coverage after the first set (for set 2) and
 // after the fourth (for set 5). A homogeneousparameter of -1 becomes 1.0 for
 // the rest of the run; the default -0.8 makes both weight bounds zero or
-// negative, so the weight tests then keep every contig. When `reference`
-// holds a reference set, the pool is mapped onto it after every set (never
-// in a normal run: nothing sets `reference`).
+// negative, so the weight tests then keep every contig. When the driver
+// read a reference set with at least one record, the pool is mapped onto it
+// after every set (never in a normal run: nothing sets `reference`).
 //
 // postprocessingcontig makes the run's final contig set: short tips and
 // short weak contigs go (oldremovetips, oldremoveerroneousconnections with
@@ -89,7 +89,7 @@ std::vector<contig*> finallengthfilter(const std::vector<contig*>& contigpool, s
 
 // `nodepool` is the read-to-node list, handed to the cleaners (which hand
 // the same list back). `refpool` is the reference set the driver made from
-// `reference`; it is read only when `reference` is set.
+// `reference`; an empty one maps nothing.
 std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
                                       const std::vector<contig*>& refpool = {});
 // The same over node contigs: `nodepool` is the read-end node list, whose

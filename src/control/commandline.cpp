@@ -22,7 +22,8 @@ enum class Accepts {
   kmerlength,    // an integer from 1 to the largest k the library takes
   naturalint,    // an integer >= 0
   number,        // an integer or a real
-  intorlist,     // an integer or a list of integers
+  insertsize,    // an integer or a list of integers, each from 1 to largestinsertsize
+  support,       // an integer or a list of integers, each at least 1
   filenames,     // a text, or a list of texts
   anytext,       // the word itself, never converted
 };
@@ -41,8 +42,8 @@ const std::array<ValueOption, 14> valueoptions{{
     {"-i1", Accepts::filenames, [](Parameters& p, Value v) { p.infile1 = std::move(v); }},
     {"-i2", Accepts::filenames, [](Parameters& p, Value v) { p.infile2 = std::move(v); }},
     {"-o", Accepts::anytext, [](Parameters& p, Value v) { p.outname = v.astext(); }},
-    {"-is", Accepts::intorlist, [](Parameters& p, Value v) { p.insertsize = std::move(v); }},
-    {"-ss", Accepts::intorlist, [](Parameters& p, Value v) { p.s_number = std::move(v); }},
+    {"-is", Accepts::insertsize, [](Parameters& p, Value v) { p.insertsize = std::move(v); }},
+    {"-ss", Accepts::support, [](Parameters& p, Value v) { p.s_number = std::move(v); }},
     {"-cs", Accepts::naturalint, [](Parameters& p, Value v) { p.c_number = v.asint(); }},
     {"-ml", Accepts::naturalint, [](Parameters& p, Value v) { p.minlen = v.asint(); }},
     {"-sp", Accepts::number, [](Parameters& p, Value v) { p.splitparameter = std::move(v); }},
@@ -105,9 +106,24 @@ std::optional<std::string> refusal(const ValueOption& option, const Value& v,
     case Accepts::number:
       if (!v.isnumber()) return bad("a number");
       break;
-    case Accepts::intorlist:
+    case Accepts::insertsize:
+    case Accepts::support: {
       if (!eachitem(v, &Value::isint)) return bad("an integer or a list of integers");
+      // A gap is sized from the insert size and link estimates add and
+      // multiply it: past what a library can span it only costs memory
+      // (and at the 64-bit edge it overflows).
+      const std::int64_t most =
+          option.accepts == Accepts::insertsize ? largestinsertsize : INT64_MAX;
+      const std::string range = most == INT64_MAX ? "of at least 1"
+                                                  : "from 1 to " + std::to_string(most);
+      for (const Value& item : v.islist() ? v.aslist() : ValueList{v})
+        if (item.asint() < 1 || item.asint() > most)
+          return v.islist() ? "Option " + std::string(option.word) + ": " + quotedinput(word) +
+                                  " holds " + totext(item) + ", which is not an integer " + range +
+                                  "."
+                            : bad(("an integer " + range).c_str());
       break;
+    }
     case Accepts::filenames:
       // A word that reads as a number is no file name the file test can take.
       if (!eachitem(v, &Value::istext)) return bad("a file name or a list of file names");
@@ -224,6 +240,12 @@ void setglobals(std::vector<std::string> aa) {
   };
   enoughfor(p.insertsize, "-is");
   enoughfor(p.s_number, "-ss");
+
+  // The library cuts a k-mer into p_mer + 1 parts of k_mer / (p_mer + 1)
+  // letters: with none left it could not work.
+  if (p.p_mer >= p.k_mer)
+    inputerror("Option -p: " + totext(p.p_mer) + " leaves no k-mer part for -k " +
+               totext(p.k_mer) + ": -k / (-p + 1) must be at least 1.");
 }
 
 }  // namespace lumoro

@@ -1,11 +1,15 @@
 #pragma once
 // The command line: argument words into parameters, then the input-file tests.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "control/value.h"
 
 namespace lumoro {
+
+// The largest insert size taken (-is): beyond what any paired library spans.
+inline constexpr std::int64_t largestinsertsize = 100000000;
 
 // Scans the words (a copy; the caller's list stays as it was), writes the
 // parameters of the options that occur and tests the input files. On -h/-H

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,9 @@ namespace {
 // Inputs such as /dev/zero or a pipe that never sends a line end would be
 // read without bound: a line longer than this is an input error.
 constexpr std::size_t longestline = std::size_t{64} << 10;
+// A pipe of short lines (`yes -- -ml=200`) passes the line bound and would
+// grow the word list without end: the file as a whole is bounded too.
+constexpr std::uint64_t largestfile = std::uint64_t{16} << 20;
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -32,10 +36,13 @@ FilePtr openconfig(const std::string& name, std::string& why) {
   return f;
 }
 
-// The words of one line: spaces deleted, empty lines and comments skipped,
-// the parts before the first "=" and between the first and the second kept.
-void addline(std::string& line, const std::string& name, std::size_t lineno,
+// The words of one line: its CR LF line end removed when `ended` (a last
+// line without a line end keeps its characters), spaces deleted, empty lines
+// and comments skipped, the parts before the first "=" and between the first
+// and the second kept.
+void addline(std::string& line, bool ended, const std::string& name, std::size_t lineno,
              std::vector<std::string>& words) {
+  if (ended && !line.empty() && line.back() == '\r') line.pop_back();
   line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
   if (line.empty() || line[0] == '#') return;
   auto eq = line.find('=');
@@ -67,6 +74,7 @@ std::vector<std::string> setconfig(std::vector<std::string> arg) {
   std::vector<std::string> words;
   std::string line;
   std::size_t lineno = 1;
+  std::uint64_t total = 0;
   char buf[65536];
   for (;;) {
     errno = 0;
@@ -78,6 +86,10 @@ std::vector<std::string> setconfig(std::vector<std::string> arg) {
                    (errno ? std::strerror(errno) : "read error") + ".");
       break;
     }
+    total += n;
+    if (total > largestfile)
+      inputerror("Configuration file " + shown(name) + ": larger than " +
+                 std::to_string(largestfile) + " bytes (16 MiB).");
     std::size_t from = 0;
     while (from < n) {
       const char* lf = static_cast<const char*>(std::memchr(buf + from, '\n', n - from));
@@ -87,13 +99,13 @@ std::vector<std::string> setconfig(std::vector<std::string> arg) {
                    ": longer than " + std::to_string(longestline) + " bytes.");
       line.append(buf + from, to - from);
       if (!lf) break;
-      addline(line, name, lineno, words);
+      addline(line, true, name, lineno, words);
       line.clear();
       ++lineno;
       from = to + 1;
     }
   }
-  addline(line, name, lineno, words);
+  addline(line, false, name, lineno, words);
   arg.insert(arg.begin() + static_cast<std::ptrdiff_t>(p), words.begin(), words.end());
   return arg;
 }

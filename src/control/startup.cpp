@@ -13,6 +13,7 @@
 #include "control/output.h"
 #include "control/parameters.h"
 #include "control/progresslog.h"
+#include "control/runfiles.h"
 #include "control/texts.h"
 
 namespace lumoro {
@@ -38,6 +39,48 @@ const char* const pipelinenames[7] = {
     "strand-specific pipeline",
     "small-RNA pipeline",
 };
+
+// Every result name the pipelines put after outname.
+const char* const resultsuffixes[] = {"_contig.fasta", "_scaffold.fasta", "_contig.fa",
+                                      "_pre_contig.fa", "_map.rtf",       "_sort.rtf",
+                                      " contig.fa",     " smrna result.mfa"};
+
+std::vector<std::string> inputnames(const Parameters& p) {
+  std::vector<std::string> names;
+  for (const Value* v : {&p.infile1, &p.infile2}) {
+    if (v->islist())
+      for (const auto& item : v->aslist()) names.push_back(item.astext());
+    else if (v->istext())
+      names.push_back(v->astext());
+  }
+  return names;
+}
+
+// What would fail only after the whole work is refused before a read is
+// read: folders that cannot take the results or the exchange files, and
+// results that would replace an input or a node that is not a file.
+void checkfiles(const Parameters& p) {
+  const std::string results = folderof(p.outname);
+  if (auto why = unwritablefolder(results); !why.empty())
+    throw Error("cannot write the results of -o " + shown(p.outname) + ": folder " +
+                shown(results) + " " + why);
+  const std::string exchange = p.outdir.empty() ? "." : folderof(p.outdir);
+  if (auto why = unwritablefolder(exchange); !why.empty())
+    throw Error("cannot write in folder " + shown(exchange) + " of the first input file: it " +
+                why +
+                "; the exchange files go beside the first input file, so link the reads into a "
+                "writable folder (ln -s) and run there");
+  const auto inputs = inputnames(p);
+  for (const char* suffix : resultsuffixes) {
+    const std::string result = p.outname + suffix;
+    for (const auto& input : inputs)
+      if (samefile(result, input))
+        throw Error("the result file " + shown(result) + " would replace the input file " +
+                    shown(input) + "; choose another -o");
+    if (existsnotregular(result))
+      throw Error("the result file " + shown(result) + " exists and is not a regular file");
+  }
+}
 
 }  // namespace
 
@@ -67,6 +110,7 @@ void initlumoro(const std::vector<std::string>& args, const DriverTable& drivers
   setglobals(arg);
   if (hooks.p_number) p.p_number = *hooks.p_number;
   p.outdir = outdirof(p.infile1);
+  checkfiles(p);
   double seconds = hooks.clock ? hooks.clock() : systemclock();
   double fraction = hooks.random ? hooks.random() : systemrandom();
   openprogresslog(seconds, fraction);

@@ -126,21 +126,67 @@ namespace {
 
 const char hexdigits[] = "0123456789abcdef";
 
-std::string escapedinput(std::string_view input, bool inquotes) {
-  std::string_view head = input;
-  const bool cut = input.size() > shownlimit;
-  if (cut) {
-    std::size_t n = shownhead;
-    // Never end inside a UTF-8 sequence: back off over continuation bytes.
-    for (int i = 0; i < 3 && n > 0 && (static_cast<unsigned char>(input[n]) & 0xC0) == 0x80; ++i)
-      --n;
-    head = input.substr(0, n);
+// The length of the valid UTF-8 letter that starts at `at` (2 to 4 bytes:
+// no overlong form, no surrogate, nothing above U+10FFFF), or 0. The C1
+// controls (U+0080 to U+009F) count as no letter: some terminals obey them.
+std::size_t utf8length(std::string_view s, std::size_t at) {
+  const auto b0 = static_cast<unsigned char>(s[at]);
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2;
+    if (b0 == 0xC2) lo = 0xA0;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
   }
+  if (s.size() - at < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[at + i]);
+    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return 0;
+  }
+  return n;
+}
+
+void hexescape(std::string& s, unsigned char u) {
+  s += "\\x";
+  s += hexdigits[u >> 4];
+  s += hexdigits[u & 15];
+}
+
+std::string escapedinput(std::string_view input, bool inquotes) {
+  const bool cut = input.size() > shownlimit;
+  const std::size_t headend = cut ? shownhead : input.size();
   std::string s;
-  s.reserve(head.size() + 32);
+  s.reserve(headend + 32);
   if (inquotes) s += '"';
-  for (char c : head) {
+  std::size_t i = 0;
+  while (i < headend) {
+    const char c = input[i];
     const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) {
+      // A letter of valid UTF-8 passes whole, so that names read as they are;
+      // a cut never splits one. Any other byte from 0x80 up is escaped, so
+      // that a damaged file cannot send terminal controls (0x9b is CSI).
+      const std::size_t n = utf8length(input, i);
+      if (n == 0) {
+        hexescape(s, u);
+        ++i;
+      } else if (i + n > headend) {
+        break;
+      } else {
+        s.append(input.substr(i, n));
+        i += n;
+      }
+      continue;
+    }
     if (c == '\r') {
       s += "\\r";
     } else if (c == '\n') {
@@ -148,15 +194,14 @@ std::string escapedinput(std::string_view input, bool inquotes) {
     } else if (c == '\t') {
       s += "\\t";
     } else if (u < 0x20 || u == 0x7f) {
-      s += "\\x";
-      s += hexdigits[u >> 4];
-      s += hexdigits[u & 15];
+      hexescape(s, u);
     } else if (inquotes && (c == '"' || c == '\\')) {
       s += '\\';
       s += c;
     } else {
       s += c;
     }
+    ++i;
   }
   if (inquotes) s += '"';
   if (cut) s += "... (" + std::to_string(input.size()) + " bytes)";

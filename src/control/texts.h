@@ -47,9 +47,11 @@ std::string_view pyslicefrom(std::string_view s, std::int64_t start);
 // line can be hundreds of megabytes, so what a message shows of it is
 // bounded and printable: every control byte (below 0x20, and 0x7f) becomes an
 // escape (\r, \n, \t, \xHH), and input longer than `shownlimit` bytes is cut to
-// its first `shownhead` bytes, followed by "..." and its length
-// ("... (104857600 bytes)"). Bytes from 0x80 up pass unchanged, so that
-// UTF-8 names read as they are. Cost: linear in the part shown.
+// its first `shownhead` bytes (never inside a UTF-8 letter), followed by
+// "..." and its length ("... (104857600 bytes)"). Valid UTF-8 letters pass
+// unchanged, so that names read as they are; every other byte from 0x80 up
+// is escaped as \xHH (0x9b alone is a terminal control). Cost: linear in
+// the part shown.
 inline constexpr std::size_t shownlimit = 256;
 inline constexpr std::size_t shownhead = 200;
 // In double quotes, with '"' and '\\' escaped too: for values and lines.

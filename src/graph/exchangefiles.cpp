@@ -1,6 +1,7 @@
 #include "graph/exchangefiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,43 @@ std::string runsignature() {
   return "-" + totext(p.k_mer) + "-" + totext(p.p_mer) + "-" + totext(p.splitparameter) + "-" +
          totext(p.idealerrorfraction) + "-" + fixstring(p.infile1) + "-" + fixstring(p.infile2) +
          "-" + totext(p.i_number) + "-" + totext(p.t_number);
+}
+
+namespace {
+
+// FNV-1a, 64 bits: fixed by its definition, so a name made from it is the
+// same in every run and on every machine.
+std::uint64_t namehash(std::string_view text) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+std::string fitname(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  if (path.size() - start <= longestexchangename) return path;
+  static const char hex[] = "0123456789abcdef";
+  std::string tail = "-";
+  const std::uint64_t h = namehash(std::string_view(path).substr(start));
+  for (int shift = 60; shift >= 0; shift -= 4) tail += hex[(h >> shift) & 15];
+  std::size_t keep = longestexchangename - tail.size();
+  // The leading part ends on a whole UTF-8 character.
+  while (keep > 0 && (static_cast<unsigned char>(path[start + keep]) & 0xC0) == 0x80) --keep;
+  return path.substr(0, start + keep) + tail;
+}
+
+}  // namespace
+
+std::vector<std::string> exchangenames(const std::string& before, const std::string& signature,
+                                       int count) {
+  std::vector<std::string> files;
+  for (int i = 1; i <= count; ++i)
+    files.push_back(fitname(before + "systemfilec" + std::to_string(i) + signature));
+  return files;
 }
 
 std::string shellword(std::string_view path) {
@@ -80,25 +118,131 @@ std::string shellword(std::string_view path) {
   return q + "'";
 }
 
+void exchangelock::release() {
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with the last descriptor
+  fd_ = -1;
+}
+
+exchangelock::outcome exchangelock::take(const std::string& path, bool exclusive, bool wait) {
+  release();
+  // Where locks are byte ranges underneath (NFS), an exclusive one needs the
+  // file open for writing; a reads file of another user's run, which this
+  // run may not write, is still waited for and reused through a read-only
+  // descriptor.
+  const int flags = O_CLOEXEC | O_NONBLOCK;
+  fd_ = exclusive ? ::open(path.c_str(), O_RDWR | flags) : -1;
+  if (fd_ < 0 && (!exclusive || errno == EACCES || errno == EROFS))
+    fd_ = ::open(path.c_str(), O_RDONLY | flags);
+  if (fd_ < 0) {
+    const int err = errno;
+    if (err == ENOENT) return outcome::moved;
+    if (isregularfile(path))
+      throw Error("cannot open exchange file " + shown(path) + ": " + std::strerror(err));
+    throw Error("exchange file " + shown(path) + " is not a regular file");
+  }
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    release();
+    throw Error("exchange file " + shown(path) + " is not a regular file");
+  }
+  return settle(path, exclusive, wait);
+}
+
+exchangelock::outcome exchangelock::settle(const std::string& path, bool exclusive, bool wait) {
+  int r;
+  do {
+    r = ::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) {
+    if (errno == EWOULDBLOCK) {
+      release();
+      return outcome::busy;
+    }
+    return outcome::nolocks;
+  }
+  // A file removed or replaced while this run waited for its lock is no
+  // longer the set's reads file: the lock on it guards nothing.
+  struct stat held, named;
+  if (::fstat(fd_, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
+      held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+    release();
+    return outcome::moved;
+  }
+  return outcome::held;
+}
+
+bool exchangelock::create(const std::string& path) {
+  release();
+  auto refuse = [&](int err) -> bool {
+    if (err == EEXIST) {
+      if (!isregularfile(path)) throw Error("exchange file " + shown(path) + " is not a regular file");
+      return false;
+    }
+    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
+  };
+  // Made and locked under a name of this process, then linked into place:
+  // the file appears already locked.
+  const std::string temp = temporaryname(path);
+  ::unlink(temp.c_str());
+  fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) return refuse(errno);
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    const int linked = ::link(temp.c_str(), path.c_str());
+    const int err = errno;
+    ::unlink(temp.c_str());
+    if (linked == 0) return true;
+    release();
+    if (err == EEXIST) return refuse(err);
+  } else {
+    release();
+    ::unlink(temp.c_str());
+  }
+  // No hard links or no locks here: created in place, locked if it can be.
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) return refuse(errno);
+  ::flock(fd_, LOCK_EX | LOCK_NB);
+  return true;
+}
+
+void showwaithint(const std::string& reads, bool* hinted) {
+  if (hinted && *hinted) return;
+  out().switchoutput();
+  out().print("Waiting the preprocessing contig, if you don't want to wait, type:");
+  out().print("rm -f " + shellword(reads));
+  out().switchoutput();
+  out().flush();
+  if (hinted) *hinted = true;
+}
+
 void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock,
-                bool* hinted) {
+                bool* hinted, exchangelock* lock) {
   if (!isregularfile(reads)) return;
   bool shown = hinted && *hinted;
   while (!isregularfile(marker) && isregularfile(reads)) {
-    if (!shown) {
-      out().switchoutput();
-      out().print("Waiting the preprocessing contig, if you don't want to wait, type:");
-      out().print("rm -f " + shellword(reads));
-      out().switchoutput();
-      out().flush();
-      shown = true;
-      if (hinted) *hinted = true;
+    if (lock) {
+      const auto o = lock->take(reads, true, false);
+      if (o == exchangelock::outcome::held) {
+        out().switchoutput();
+        out().print("The run that wrote " + shellword(reads) +
+                    " is gone; this run prepares the exchange files.");
+        out().switchoutput();
+        out().flush();
+        return;
+      }
+      // Without locks, the wait is the only guard.
+      if (o == exchangelock::outcome::nolocks) lock->release();
+      if (o == exchangelock::outcome::moved) continue;
     }
+    showwaithint(reads, &shown);
+    if (hinted) *hinted = true;
     clock.sleep(60);
   }
 }
 
-void callcompanion(const std::string& file1, const std::function<void()>& call) {
+void callcompanion(const std::string& file1, const std::function<void()>& call,
+                   const std::vector<std::string>& outputs) {
+  std::vector<interruptguard> temporaries(outputs.size());
+  for (std::size_t i = 0; i < outputs.size(); ++i) temporaries[i].guard(temporaryname(outputs[i]));
   try {
     call();
   } catch (const Error&) {
@@ -109,11 +253,13 @@ void callcompanion(const std::string& file1, const std::function<void()>& call) 
   }
 }
 
-void calllogged(std::string_view startlabel, std::string_view endlabel, const std::string& file1,
-                const std::function<void()>& call) {
+void calllogged(std::string_view startlabel, std::string_view endlabel,
+                const std::vector<std::string>& files, const std::function<void()>& call) {
+  const std::vector<std::string> outputs(files.begin() + 1, files.end());
+  removestaletemps(outputs);
   const auto now = defaultclock().now;
   out().print(startlabel, realtext(now()));
-  callcompanion(file1, call);
+  callcompanion(files[0], call, outputs);
   out().print(endlabel, realtext(now()));
 }
 
@@ -145,6 +291,23 @@ bool linefile::open(const std::string& path, bool overwrite) {
   written_ = true;
   buffer_.reserve(std::size_t{1} << 20);
   return true;
+}
+
+void linefile::adopt(const std::string& path, int fd) {
+  path_ = path;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0)
+    throw Error("cannot write exchange file " + shown(path) + ": " + std::strerror(errno));
+  // Another file put under the name meanwhile is not this run's to empty.
+  struct stat mine, locked;
+  if (::fstat(fd_, &mine) != 0 || ::fstat(fd, &locked) != 0 || mine.st_dev != locked.st_dev ||
+      mine.st_ino != locked.st_ino) {
+    errno = 0;
+    fail("it was replaced while this run held its lock");
+  }
+  written_ = true;
+  if (::ftruncate(fd_, 0) != 0) fail("cannot empty it");
+  buffer_.reserve(std::size_t{1} << 20);
 }
 
 void linefile::fail(const std::string& what) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/commandline.h"  // isregularfile
+#include "control/runfiles.h"
 #include "control/value.h"
 #include "dozerur/dozerur.h"
 
@@ -27,28 +28,85 @@ exchangeclock defaultclock();
 // second input file.
 std::string runsignature();
 
+// The exchange file names `before` + "systemfilec1" .. "systemfilec<count>"
+// + `signature`. A name whose last part would leave less than the room of a
+// temporary name below the file system's limit of 255 bytes keeps its
+// leading part and ends with "-" and 16 hexadecimal digits of a hash of the
+// whole last part: the same in every run, different between signatures.
+// Names that fit are exactly the plain ones.
+std::vector<std::string> exchangenames(const std::string& before, const std::string& signature,
+                                       int count);
+// The longest last part of an exchange file name kept as it is.
+inline constexpr std::size_t longestexchangename = 255 - temporaryroom;
+
 // The path as one shell word: unchanged when it holds only letters, digits
 // and "._+-/=,", otherwise in single quotes, or, when it holds a control
 // byte, in the $'...' form with that byte as \xHH, so that the hint never
 // puts a raw control byte on the terminal.
 std::string shellword(std::string_view path);
 
+// The advisory lock of a set of exchange files, on its reads file: held
+// (exclusive) by the run that prepares the set, for as long as it does, and
+// (shared) by a run that reads a complete set. The kernel drops it when the
+// process ends in any way, so a reads file that nobody holds a lock on
+// belongs to a run that is gone.
+class exchangelock {
+ public:
+  enum class outcome {
+    held,     // this run holds it
+    busy,     // another run holds it (only when not waiting)
+    moved,    // the file is gone or was replaced: test the state again
+    nolocks,  // the file system takes no locks: the file is open, unlocked
+  };
+  exchangelock() = default;
+  ~exchangelock() { release(); }
+  exchangelock(const exchangelock&) = delete;
+  exchangelock& operator=(const exchangelock&) = delete;
+
+  // Locks the existing file `path`, never creating it; with `wait` blocks
+  // until the holder lets go. A path that is not a regular file is an Error.
+  outcome take(const std::string& path, bool exclusive, bool wait);
+  // Creates `path` already locked, so that no other run ever sees it
+  // unlocked; false when it exists. Error when it cannot be created.
+  bool create(const std::string& path);
+  // Whether a file is open under this object (locked, or on a file system
+  // without locks).
+  bool held() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  void release();
+
+ private:
+  outcome settle(const std::string& path, bool exclusive, bool wait);
+  int fd_ = -1;
+};
+
+// Shows the two waiting lines on the console, once per step (`hinted`).
+void showwaithint(const std::string& reads, bool* hinted);
+
 // Waits while `reads` exists and `marker` does not, testing the marker first.
 // The first pass shows the removal hint on the console; every pass sleeps
 // 60 seconds. Nothing is shown when `reads` is missing at the first test.
 // A step that waits more than once (it lost the race to create `reads`)
-// passes `hinted`, so that the hint is shown once per step.
+// passes `hinted`, so that the hint is shown once per step. With `lock`,
+// every pass first tries to take the exclusive lock of `reads`: when nobody
+// holds it, the run that made the file is gone, which one console line says,
+// and the wait ends with the lock held by `lock`.
 void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock,
-                bool* hinted = nullptr);
+                bool* hinted = nullptr, exchangelock* lock = nullptr);
 
 // Runs one call into the companion library. A failure of the library's own
-// becomes an Error that names the exchange file it was given.
-void callcompanion(const std::string& file1, const std::function<void()>& call);
+// becomes an Error that names the exchange file it was given. The temporary
+// files the library writes its `outputs` under are removed if the run is
+// interrupted during the call.
+void callcompanion(const std::string& file1, const std::function<void()>& call,
+                   const std::vector<std::string>& outputs = {});
 
 // One call into the companion library between the progress lines
 // "<startlabel> <time>" and "<endlabel> <time>", failures as callcompanion.
-void calllogged(std::string_view startlabel, std::string_view endlabel, const std::string& file1,
-                const std::function<void()>& call);
+// `files`: the file the library reads first, then its outputs; what dead
+// runs left of those outputs goes before the call.
+void calllogged(std::string_view startlabel, std::string_view endlabel,
+                const std::vector<std::string>& files, const std::function<void()>& call);
 
 // The names "systemfilec1" to "systemfilec<count>", each followed by the
 // current outname, of the exchanges held in the working directory (the
@@ -68,6 +126,9 @@ class linefile {
   // Opens `path`: exclusively unless `overwrite`. Returns false (nothing
   // opened) when the exclusive creation finds the file already there.
   bool open(const std::string& path, bool overwrite);
+  // Writes `path` anew, which must be the file open as `fd` (the one its
+  // lock is held on; the lock stays held when this file is closed).
+  void adopt(const std::string& path, int fd);
   // The reads, one per line, each followed by "\n".
   template <typename Range>
   void writeall(const Range& reads) {

@@ -79,8 +79,31 @@ bool piecereader::next(std::string_view& piece) {
       return true;
     }
     scanned_ = buffer_.size() - start_;
-    if (!fill()) return false;
+    if (!fill()) {
+      refusecutrest();
+      return false;
+    }
   }
+}
+
+void piecereader::refusecutrest() const {
+  const std::string_view rest = std::string_view(buffer_).substr(start_);
+  // The writers end every item, so text after the last separator is what is
+  // left of an item whose file was cut: keeping nothing of it silently would
+  // build from a part of the file and blame another one.
+  std::size_t lead = 0;
+  if (separator_ != '\n')
+    while (lead < rest.size() && isblank(rest[lead])) ++lead;
+  if (lead == rest.size()) return;
+  std::int64_t line = nextline_;
+  for (std::size_t i = 0; i < lead; ++i)
+    if (rest[i] == '\n') ++line;
+  throw Error(malformed(path_, line,
+                        "the file ends inside item " + std::to_string(count_ + 1) + " (" +
+                            quotedinput(rest.substr(lead)) + "), before its " +
+                            (separator_ == '\n' ? std::string("line end")
+                                                 : "\"" + std::string(1, separator_) + "\"") +
+                            ": the file was cut short"));
 }
 
 std::optional<std::int64_t> parselistint(std::string_view piece) {

@@ -4,8 +4,11 @@
 // whole file into one text or splits it into one big list: pieces are handed
 // out one at a time from a fixed-size chunk buffer.
 //
-// Both list forms drop the text after the last separator, as the library's
-// files end with one; a missing terminator loses the last item.
+// The writers end every item with its separator, so text after the last
+// separator (other than blanks and line ends in a number list) is an item
+// whose file was cut short: a malformed exchange naming that file, never an
+// item silently lost, which would build from part of the file and blame
+// another one when the files no longer agree.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -23,9 +26,9 @@ class piecereader {
   piecereader(const piecereader&) = delete;
   piecereader& operator=(const piecereader&) = delete;
 
-  // The next piece that a separator ends; false when none is left (the
-  // unterminated rest of the file, if any, is dropped). The view stays valid
-  // until the next call.
+  // The next piece that a separator ends; false when none is left. An
+  // unterminated rest is an Error naming the file, the line and the item.
+  // The view stays valid until the next call.
   bool next(std::string_view& piece);
   // 1-based line on which the piece last handed out begins.
   std::int64_t line() const { return pieceline_; }
@@ -35,6 +38,8 @@ class piecereader {
 
  private:
   bool fill();
+  // At the end of the file: an Error when the rest holds a cut item.
+  void refusecutrest() const;
   std::string path_;
   char separator_;
   std::FILE* file_ = nullptr;

@@ -20,13 +20,6 @@ namespace lumoro {
 
 namespace {
 
-std::vector<std::string> numberedfiles(const std::string& before, const std::string& after,
-                                       int count) {
-  std::vector<std::string> files;
-  for (int i = 1; i <= count; ++i) files.push_back(before + "systemfilec" + std::to_string(i) + after);
-  return files;
-}
-
 void createmarker(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0 || ::close(fd) != 0)
@@ -53,9 +46,12 @@ struct readsprint {
 
 // Waits for a concurrent run, then either finds every file complete (true:
 // reuse) or writes the reads, calls the library and marks the files
-// complete (false). A run that fails inside its own library step removes
-// the reads file it wrote, so that the next run neither waits for it nor
-// reuses what the library left half done.
+// complete (false). On return `lock` is held on the reads file: exclusive
+// after preparing, shared (or exclusive, after waiting for a redo) on reuse,
+// so that no other run rewrites the files while this one reads them. A run
+// that fails inside its own library step, or is interrupted, removes the
+// reads file it wrote, so that the next run neither waits for it nor reuses
+// what the library left half done.
 //
 // With `setaside`, the pool's letters are let go once the reads file holds
 // them, while the library runs (the library's own peak is the largest of the
@@ -64,20 +60,40 @@ struct readsprint {
 // not come back one per line is kept.
 bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
              const exchangeclock& clock, const std::function<void()>& library,
-             ReadPool* setaside = nullptr, readsprint* print = nullptr) {
+             exchangelock& lock, ReadPool* setaside = nullptr, readsprint* print = nullptr) {
+  using outcome = exchangelock::outcome;
   const std::string& reads = files.front();
   const std::string& marker = files.back();
   bool hinted = false;
   for (;;) {
-    waitforrun(reads, marker, clock, &hinted);
-    if (allexist(files)) return true;
+    lock.release();
+    waitforrun(reads, marker, clock, &hinted, &lock);
+    if (!lock.held()) {
+      if (allexist(files)) {
+        if (lock.take(reads, false, true) != outcome::moved && allexist(files)) return true;
+        continue;
+      }
+      if (!isregularfile(reads)) {
+        // Another run created it first: its step is to be waited for.
+        if (!lock.create(reads)) continue;
+      } else {
+        auto o = lock.take(reads, true, false);
+        if (o == outcome::busy) {
+          // Another run is redoing the set this moment: wait for its end.
+          showwaithint(reads, &hinted);
+          o = lock.take(reads, true, true);
+        }
+        if (o == outcome::moved) continue;
+        if (allexist(files)) return true;
+      }
+    }
+    // The set is this run's to prepare. What dead runs left half written
+    // goes first.
+    removestaletemps(files);
+    interruptguard unfinished(reads);
     linefile file;
-    // With the marker there, the files are a finished run's and are written
-    // anew. Without it the wait has seen the reads file gone, and it is
-    // created only if no other run creates it first: a reads file that
-    // appears now is another run's step, to be waited for.
-    if (!file.open(reads, isregularfile(marker))) continue;
     try {
+      file.adopt(reads, lock.fd());
       readsprint written;
       bool lines = true;
       for (std::string_view r : readpool) {
@@ -90,13 +106,14 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
         *setaside = ReadPool();
       }
       out().print("start preprocessingcontigc", realtext(clock.now()));
-      callcompanion(reads, library);
+      callcompanion(reads, library, {files.begin() + 1, files.end() - 1});
       out().print("end preprocessingcontigc", realtext(clock.now()));
       createmarker(marker);
     } catch (...) {
       file.discard();
       throw;
     }
+    unfinished.release();
     out().switchoutput();
     out().print("Finish the first step.");
     out().switchoutput();
@@ -305,14 +322,33 @@ void readlinks(const std::string& path, const contigpool_t& contigpool) {
   }
 }
 
+[[noreturn]] void otherreads(const std::vector<std::string>& files, const std::string& what) {
+  throw Error(what +
+              "; the exchange files belong to other reads under the same names. Remove them to "
+              "redo the first step: " +
+              removalhint(files));
+}
+
 void checkreuse(const std::vector<std::string>& files, std::size_t items, std::size_t reads) {
   if (items == 2 * reads) return;
-  throw Error("exchange file " + shown(files[3]) + " holds " + std::to_string(items) +
-              " read ends, but this run has " + std::to_string(reads) + " reads (" +
-              std::to_string(2 * reads) +
-              " ends); the exchange files belong to other reads under the same names. Remove "
-              "them to redo the first step: " +
-              removalhint(files));
+  otherreads(files, "exchange file " + shown(files[3]) + " holds " + std::to_string(items) +
+                        " read ends, but this run has " + std::to_string(reads) + " reads (" +
+                        std::to_string(2 * reads) + " ends)");
+}
+
+// On reuse, the reads file must hold exactly the reads this run has read:
+// the same names and count can hide other letters, or another folder's
+// file of the same name.
+void checkreads(const std::vector<std::string>& files, const ReadPool& readpool) {
+  readsprint mine;
+  for (std::string_view r : readpool) mine.add(r);
+  readsprint found;
+  piecereader r(files[0], '\n');
+  std::string_view line;
+  while (found.reads <= mine.reads && r.next(line)) found.add(line);
+  if (found.reads == mine.reads && found.hash == mine.hash) return;
+  otherreads(files, "exchange file " + shown(files[0]) + " does not hold the " +
+                        std::to_string(mine.reads) + " reads of this run");
 }
 
 // Files 2 to 4 into the three lists: contig i owns the next (its length -
@@ -336,11 +372,11 @@ contigset readcontigs(const std::vector<std::string>& files, bool fast, std::siz
 }  // namespace
 
 std::vector<std::string> contigexchangefiles() {
-  return numberedfiles(params().outdir, runsignature(), 6);
+  return exchangenames(params().outdir, runsignature(), 6);
 }
 
 std::vector<std::string> transexchangefiles() {
-  return numberedfiles(params().outname, runsignature(), 5);
+  return exchangenames(params().outname, runsignature(), 5);
 }
 
 namespace {
@@ -349,6 +385,7 @@ contigset initialcontigsof(const ReadPool& readpool, ReadPool* setaside, arena<n
                            arena<scontig>& contigs, const contigexchange& with) {
   const auto files = contigexchangefiles();
   readsprint print;
+  exchangelock lock;
   bool fast = prepare(
       files, readpool, with.clock,
       [&] {
@@ -357,11 +394,12 @@ contigset initialcontigsof(const ReadPool& readpool, ReadPool* setaside, arena<n
                      p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3],
                      files[4], currentmode());
       },
-      setaside, &print);
+      lock, setaside, &print);
   const std::int64_t k = params().k_mer;
   const std::size_t reads = print.reads ? print.reads : readpool.size();
   contigset set = readcontigs(files, fast, reads, k, k - 1, slots, contigs);
   readlinks(files[4], set.contigpool);
+  if (fast) checkreads(files, readpool);
   if (print.reads) readback(files[0], print, *setaside);
   if (fast) {
     out().switchoutput();
@@ -387,14 +425,19 @@ contigset preprocessingcontigpc(ReadPool& readpool, arena<nodeslot>& slots,
 contigset preprocessingcontigtranspc(const ReadPool& readpool, arena<nodeslot>& slots,
                                      arena<scontig>& contigs, const contigexchange& with) {
   const auto files = transexchangefiles();
-  bool fast = prepare(files, readpool, with.clock, [&] {
-    const Parameters& p = params();
-    with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), p.splitparameter.asreal(),
-                      p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3],
-                      currentmode());
-  });
+  exchangelock lock;
+  bool fast = prepare(
+      files, readpool, with.clock,
+      [&] {
+        const Parameters& p = params();
+        with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), p.splitparameter.asreal(),
+                          p.idealerrorfraction.asreal(), files[0], files[1], files[2], files[3],
+                          currentmode());
+      },
+      lock);
   const std::int64_t k = params().k_mer;
   contigset set = readcontigs(files, fast, readpool.size(), k + 1, k, slots, contigs);
+  if (fast) checkreads(files, readpool);
   if (fast) {
     out().switchoutput();
     out().print("This type of input had be done, so we could run faster.");

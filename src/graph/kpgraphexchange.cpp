@@ -63,7 +63,7 @@ std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node
                                   const kpgraphexchange& with) {
   const auto files = workingfiles(4);
   writekmers(files[0], kmerpool, [](const kmer* k) { return k->getsequence(); });
-  calllogged("start kp graph", "end kp graph", files[0], [&] {
+  calllogged("start kp graph", "end kp graph", files, [&] {
     const Parameters& p = params();
     with.library(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2], files[3],
                  currentmode());
@@ -92,7 +92,7 @@ std::vector<node*> builddozerurtranspc(const std::vector<kmer*>& kmerpool, arena
                                        const kpgraphexchange& with) {
   const auto files = workingfiles(3);
   writekmers(files[0], kmerpool, [](const kmer* k) { return k->sequence(); });
-  calllogged("start kp graph", "end kp graph", files[0], [&] {
+  calllogged("start kp graph", "end kp graph", files, [&] {
     const Parameters& p = params();
     with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2]);
   });

@@ -11,12 +11,22 @@
 // pair ends before the other, a warning on standard error says where and what
 // was not read (readtext.h); the reads kept stay as they are. Each file is
 // read once; a warning reads the rest of the file it names.
+//
+// Dropped reads and broken framing are told on standard error, never on the
+// console or in the progress log: at the end of a library, one line of what
+// was read, kept and dropped and why (readtally.h), when any read was
+// dropped; per file, the first record whose framing is wrong (a header
+// without its sign, a FASTQ separator without "+", a quality line of
+// another length than its sequence line) with its line, and a count of the
+// rest (readtext.h). When `tally` is given, the library's figures are added
+// to it.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "control/parameters.h"
 #include "input/readpool.h"
+#include "input/readtally.h"
 
 namespace lumoro {
 
@@ -24,17 +34,19 @@ namespace lumoro {
 // (params().reader_i_n and reader_t_n). A FASTQ record cut short by the end
 // of the file is an Error naming the file and the record number.
 ReadPool readfafile(const std::string& infile, std::int64_t i_n = params().reader_i_n,
-                    std::int64_t t_n = params().reader_t_n);
+                    std::int64_t t_n = params().reader_t_n, readtally* tally = nullptr);
 ReadPool readfqfile(const std::string& infile, std::int64_t i_n = params().reader_i_n,
-                    std::int64_t t_n = params().reader_t_n);
+                    std::int64_t t_n = params().reader_t_n, readtally* tally = nullptr);
 // `t_2` without a value trims the second file by `t_1`.
 ReadPool readfapair(const std::string& infile1, const std::string& infile2,
                     std::int64_t i_n = params().reader_i_n,
                     std::int64_t t_1 = params().reader_t_n,
-                    std::optional<std::int64_t> t_2 = std::nullopt);
+                    std::optional<std::int64_t> t_2 = std::nullopt,
+                    readtally* tally = nullptr);
 ReadPool readfqpair(const std::string& infile1, const std::string& infile2,
                     std::int64_t i_n = params().reader_i_n,
                     std::int64_t t_1 = params().reader_t_n,
-                    std::optional<std::int64_t> t_2 = std::nullopt);
+                    std::optional<std::int64_t> t_2 = std::nullopt,
+                    readtally* tally = nullptr);
 
 }  // namespace lumoro

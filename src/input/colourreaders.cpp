@@ -86,18 +86,23 @@ ReadPool converted(const ReadPool& pool, Owner owner) {
 
 }  // namespace
 
-ReadPool readfullcsfafile(const std::string& infile, std::int64_t i_n, std::int64_t t_n) {
+ReadPool readfullcsfafile(const std::string& infile, std::int64_t i_n, std::int64_t t_n,
+                          readtally* total) {
   checktrim(t_n, "t_n");
   LineReader f(infile);
   ReadPool pool;
+  readtally tally;
   std::int64_t count = 0;
   std::string_view header;
   bool have = firstheader(f, header);
   while (headerholds(have, header) && count < i_n) {
     const std::string_view colours = cuttrim(colourline(f), t_n);
+    ++tally.records;
     if (nomissingcolour(colours)) {
       pool.push_back(colours);
       ++count;
+    } else {
+      ++tally.missingcolour;
     }
     have = f.next(header);
   }
@@ -105,15 +110,20 @@ ReadPool readfullcsfafile(const std::string& infile, std::int64_t i_n, std::int6
     printexhausted(infile, count);
     warnstopped(f, have, header);
   }
+  tally.kept = count;
+  warndropped(shown(infile), tally);
+  if (total) *total += tally;
   pool.shrink_to_fit();
   return pool;
 }
 
 ReadPool readfullcsfapair(const std::string& infile1, const std::string& infile2,
-                          std::int64_t i_n, std::int64_t t_1, std::optional<std::int64_t> t_2) {
+                          std::int64_t i_n, std::int64_t t_1, std::optional<std::int64_t> t_2,
+                          readtally* total) {
   LineReader f1(infile1);
   LineReader f2(infile2);
   ReadPool pool;
+  readtally tally;
   std::int64_t count = 0;
   std::string_view header1;
   std::string_view header2;
@@ -155,20 +165,30 @@ ReadPool readfullcsfapair(const std::string& infile1, const std::string& infile2
       parsed2 = true;
     }
     if (name1 < name2) {
+      ++tally.records;
+      ++tally.nomate;
       f1.skip();
       have1 = f1.next(header1);
       parsed1 = false;
     } else if (name2 < name1) {
+      ++tally.records;
+      ++tally.nomate;
       f2.skip();
       have2 = f2.next(header2);
       parsed2 = false;
     } else {
       const std::string_view colours1 = cuttrim(colourline(f1), trim1);
       const std::string_view colours2 = cuttrim(colourline(f2), trim2);
-      if (nomissingcolour(colours1) && nomissingcolour(colours2)) {
+      tally.records += 2;
+      const bool whole1 = nomissingcolour(colours1);
+      const bool whole2 = nomissingcolour(colours2);
+      if (whole1 && whole2) {
         pool.push_back(colours1);
         pool.push_back(colours2);
         ++count;
+      } else {
+        tally.missingcolour += !whole1 + !whole2;
+        tally.matewent += whole1 + whole2;
       }
       have1 = f1.next(header1);
       have2 = f2.next(header2);
@@ -179,18 +199,22 @@ ReadPool readfullcsfapair(const std::string& infile1, const std::string& infile2
     holds2 = headerholds(have2, header2);
   }
   printpairend(f1, f2, count, i_n, have1, header1, have2, header2, 2);
+  tally.kept = 2 * count;
+  warndropped(shown(infile1) + " and " + shown(infile2), tally);
+  if (total) *total += tally;
   pool.shrink_to_fit();
   return pool;
 }
 
-ReadPool readcsfafile(const std::string& infile, std::int64_t i_n, std::int64_t t_n) {
-  const ReadPool colours = readfullcsfafile(infile, i_n, t_n);
+ReadPool readcsfafile(const std::string& infile, std::int64_t i_n, std::int64_t t_n,
+                      readtally* tally) {
+  const ReadPool colours = readfullcsfafile(infile, i_n, t_n, tally);
   return converted(colours, [&](std::size_t i) { return std::make_pair(infile, i + 1); });
 }
 
 ReadPool readcsfapair(const std::string& infile1, const std::string& infile2, std::int64_t i_n,
-                      std::int64_t t_1, std::optional<std::int64_t> t_2) {
-  const ReadPool colours = readfullcsfapair(infile1, infile2, i_n, t_1, t_2);
+                      std::int64_t t_1, std::optional<std::int64_t> t_2, readtally* tally) {
+  const ReadPool colours = readfullcsfapair(infile1, infile2, i_n, t_1, t_2, tally);
   return converted(colours, [&](std::size_t i) {
     return std::make_pair(i % 2 == 0 ? infile1 : infile2, i / 2 + 1);
   });

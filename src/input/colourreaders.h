@@ -8,32 +8,37 @@
 // colour string into letters through cstd, dropping the primer base and the
 // first colour (T30121 becomes ACGC). Reading that a short header stops
 // while data follows, and a file of a pair that ends first, are warned on
-// standard error as for base-space files (readtext.h).
+// standard error as for base-space files (readtext.h), and so are dropped
+// reads: a read with a missing colour, its mate, and records whose name the
+// other file of a pair lacks (readtally.h); `tally`, when given, adds them up.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "control/parameters.h"
 #include "input/readpool.h"
+#include "input/readtally.h"
 
 namespace lumoro {
 
 ReadPool readcsfafile(const std::string& infile, std::int64_t i_n = params().reader_i_n,
-                      std::int64_t t_n = params().reader_t_n);
+                      std::int64_t t_n = params().reader_t_n, readtally* tally = nullptr);
 // `t_2` without a value derives both trims from the lengths of the two first
 // headers: the file whose first header is longer is trimmed by the
 // difference more.
 ReadPool readcsfapair(const std::string& infile1, const std::string& infile2,
                       std::int64_t i_n = params().reader_i_n,
                       std::int64_t t_1 = params().reader_t_n,
-                      std::optional<std::int64_t> t_2 = std::nullopt);
+                      std::optional<std::int64_t> t_2 = std::nullopt,
+                      readtally* tally = nullptr);
 
 // The kept colour strings, unconverted.
 ReadPool readfullcsfafile(const std::string& infile, std::int64_t i_n = params().reader_i_n,
-                          std::int64_t t_n = params().reader_t_n);
+                          std::int64_t t_n = params().reader_t_n, readtally* tally = nullptr);
 ReadPool readfullcsfapair(const std::string& infile1, const std::string& infile2,
                           std::int64_t i_n = params().reader_i_n,
                           std::int64_t t_1 = params().reader_t_n,
-                          std::optional<std::int64_t> t_2 = std::nullopt);
+                          std::optional<std::int64_t> t_2 = std::nullopt,
+                      readtally* tally = nullptr);
 
 }  // namespace lumoro

@@ -3,6 +3,7 @@
 #include "control/errors.h"
 #include "control/texts.h"
 #include "input/linereader.h"
+#include "input/readtally.h"
 #include "input/readtext.h"
 
 namespace lumoro {
@@ -68,6 +69,7 @@ std::vector<std::string> readfastafile(const std::string& infile) {
 std::vector<weightedread> readfawfile(const std::string& infile, std::int64_t i_n) {
   LineReader f(infile);
   std::vector<weightedread> result;
+  readtally tally;
   std::int64_t count = 0;
   std::string_view header;
   bool have = f.next(header);
@@ -78,9 +80,12 @@ std::vector<weightedread> readfawfile(const std::string& infile, std::int64_t i_
     std::string_view line;
     f.next(line);
     std::string sequence(line.size(), '\0');
+    ++tally.records;
     if (upperacgt(line.data(), sequence.data(), line.size())) {
       result.push_back(weightedread{std::move(sequence), weight});
       ++count;
+    } else {
+      ++tally.otherletters;
     }
     have = f.next(header);
   }
@@ -88,6 +93,8 @@ std::vector<weightedread> readfawfile(const std::string& infile, std::int64_t i_
     printexhausted(infile, count);
     warnstopped(f, have, header);
   }
+  tally.kept = count;
+  warndropped(shown(infile), tally);
   return result;
 }
 

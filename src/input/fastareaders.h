@@ -24,7 +24,8 @@ struct weightedread {
 std::vector<std::string> readfastafile(const std::string& infile);
 
 // Two-line records whose header's second blank-separated field is the weight.
-// A read holding anything but A, C, G, T is dropped (not counted). Prints the
+// A read holding anything but A, C, G, T is dropped (not counted), and the
+// drops are told on standard error as the read-file readers tell them. Prints the
 // exhausted line when fewer than `i_n` reads were kept. A header without a
 // whole-number weight is an Error naming the file and line. Reading stopped
 // by a short header while data follows is warned on standard error, as the

@@ -40,18 +40,21 @@ void collectnames(const Value& v, std::vector<std::string>& names) {
 }
 
 ReadPool readlibrary(const std::string& infile1, const std::string& infile2, std::int64_t i_n,
-                     std::int64_t t_n) {
+                     std::int64_t t_n, readtally* tally) {
   const bool paired = !infile2.empty();
   switch (kindof(infile1)) {
     case Kind::fasta:
       setsolexardna();
-      return paired ? readfapair(infile1, infile2, i_n, t_n) : readfafile(infile1, i_n, t_n);
+      return paired ? readfapair(infile1, infile2, i_n, t_n, std::nullopt, tally)
+                    : readfafile(infile1, i_n, t_n, tally);
     case Kind::fastq:
       setsolexardna();
-      return paired ? readfqpair(infile1, infile2, i_n, t_n) : readfqfile(infile1, i_n, t_n);
+      return paired ? readfqpair(infile1, infile2, i_n, t_n, std::nullopt, tally)
+                    : readfqfile(infile1, i_n, t_n, tally);
     case Kind::colour:
       setsolidrdna();
-      return paired ? readcsfapair(infile1, infile2, i_n, t_n) : readcsfafile(infile1, i_n, t_n);
+      return paired ? readcsfapair(infile1, infile2, i_n, t_n, std::nullopt, tally)
+                    : readcsfafile(infile1, i_n, t_n, tally);
     case Kind::other:
       break;
   }
@@ -93,7 +96,7 @@ void checkreadspaces(const Value& infile1, const Value& infile2) {
 }
 
 ReadPool inputreadlist(const Value& infile1, const Value& infile2, std::int64_t i_n,
-                       std::int64_t t_n) {
+                       std::int64_t t_n, readtally* tally) {
   // The run's own libraries first, so that a mixed run stops before any
   // library is read.
   checkreadspaces(params().infile1, params().infile2);
@@ -108,7 +111,7 @@ ReadPool inputreadlist(const Value& infile1, const Value& infile2, std::int64_t 
     ReadPool pool;
     for (std::size_t i = 0; i < firsts.size(); ++i) {
       const std::string mate = paired && infile2.aslist()[i].truth() ? nameof(infile2.aslist()[i]) : "";
-      ReadPool library = readlibrary(nameof(firsts[i]), mate, i_n, t_n);
+      ReadPool library = readlibrary(nameof(firsts[i]), mate, i_n, t_n, tally);
       if (pool.empty()) {
         pool = std::move(library);
       } else {
@@ -122,7 +125,7 @@ ReadPool inputreadlist(const Value& infile1, const Value& infile2, std::int64_t 
                 shown(reprtext(infile2)));
   }
   if (infile1.isnone()) throw Error("no read file named");
-  return readlibrary(nameof(infile1), infile2.truth() ? nameof(infile2) : "", i_n, t_n);
+  return readlibrary(nameof(infile1), infile2.truth() ? nameof(infile2) : "", i_n, t_n, tally);
 }
 
 std::vector<read*> inputread(arena<read>& owner, const Value& infile1, const Value& infile2,

@@ -11,6 +11,7 @@
 #include "control/parameters.h"
 #include "control/value.h"
 #include "input/readpool.h"
+#include "input/readtally.h"
 #include "records/arena.h"
 #include "records/read.h"
 
@@ -26,10 +27,12 @@ namespace lumoro {
 // (reported on standard error), the table unchanged. When the run's
 // libraries (params().infile1 and infile2) or the given names mix
 // colour-space and base-space files, an Error names the two files before
-// anything is read.
+// anything is read. Each library's dropped reads are told on standard
+// error by its reader; `tally`, when given, adds up the figures of every
+// library read (so that an empty pool can say why).
 ReadPool inputreadlist(const Value& infile1, const Value& infile2 = Value(),
                        std::int64_t i_n = params().reader_i_n,
-                       std::int64_t t_n = params().reader_t_n);
+                       std::int64_t t_n = params().reader_t_n, readtally* tally = nullptr);
 
 // The same reads as records, made in `owner` after the table switch, so each
 // read's reverse uses its own file's setting. Weight 1.

@@ -124,6 +124,43 @@ void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64
              shown(ended.path()) + " and the " + rest + " were not read.");
 }
 
+void framingcheck::note(std::uint64_t line, std::string what) {
+  if (noted_) return;
+  noted_ = true;
+  if (line_ == 0) {
+    line_ = line;
+    what_ = std::move(what);
+  } else {
+    ++more_;
+  }
+}
+
+void framingcheck::header(const LineReader& f, std::string_view line, char sign) {
+  if (!line.empty() && line.front() == sign) return;
+  note(f.lineno(), std::string("the ") + (sign == '>' ? "FASTA" : "FASTQ") +
+                       " header does not begin with \"" + sign + "\": " + quotedinput(line));
+}
+
+void framingcheck::separator(const LineReader& f, std::string_view line) {
+  if (!line.empty() && line.front() == '+') return;
+  note(f.lineno(), "the FASTQ separator does not begin with \"+\": " + quotedinput(line));
+}
+
+void framingcheck::quality(const LineReader& f, std::string_view line, std::size_t sequence) {
+  if (line.size() == sequence) return;
+  note(f.lineno(), "the quality line holds " + std::to_string(line.size()) +
+                       " characters for a sequence of " + std::to_string(sequence));
+}
+
+void framingcheck::report(const std::string& path) const {
+  if (line_ == 0) return;
+  std::string text = shown(path) + ", line " + std::to_string(line_) + ": " + what_;
+  if (more_ > 0)
+    text += "; " + std::to_string(more_) + (more_ == 1 ? " more record" : " more records") +
+            " of the file " + (more_ == 1 ? "has" : "have") + " broken framing";
+  out().warn(text + ".");
+}
+
 void checktrim(std::int64_t trim, const char* name) {
   if (trim < 0) {
     throw Error(std::string("read trim ") + name + " is " + std::to_string(trim) +

@@ -2,6 +2,7 @@
 // Small pieces shared by the readers: the trim cut, the letter check that
 // upper-cases a read while copying it, whole-number parsing of header and
 // list fields, and the exhausted line.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,13 +22,24 @@ inline std::string_view cuttrim(std::string_view s, std::int64_t trim) {
 // Upper-cases `n` bytes from `src` into `dst`; true when every one of them is
 // then A, C, G or T. (Clearing bit 5 upper-cases a letter and never turns a
 // byte that is not one of a/A, c/C, g/G, t/T into A, C, G or T.)
+inline unsigned notacgt(unsigned char upper) {
+  return static_cast<unsigned>((upper != 'A') & (upper != 'C') & (upper != 'G') & (upper != 'T'));
+}
 inline bool upperacgt(const char* src, char* dst, std::size_t n) {
   unsigned bad = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char u = static_cast<unsigned char>(src[i]) & 0xDF;
     dst[i] = static_cast<char>(u);
-    bad |= static_cast<unsigned>((u != 'A') & (u != 'C') & (u != 'G') & (u != 'T'));
+    bad |= notacgt(u);
   }
+  return bad == 0;
+}
+
+// Whether `read` holds only A, C, G and T in either case, as upperacgt
+// tests it, without copying.
+inline bool acgtonly(std::string_view read) {
+  unsigned bad = 0;
+  for (char c : read) bad |= notacgt(static_cast<unsigned char>(c) & 0xDF);
   return bad == 0;
 }
 
@@ -77,6 +89,35 @@ void warnstopped(LineReader& f, bool have, std::string_view header);
 void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
                   bool have1, std::string_view header1, bool have2, std::string_view header2,
                   int recordlines);
+
+// Records whose framing is wrong are read as the rules say (by position),
+// but never silently: the first of each file is named with its line and
+// what is wrong, the others counted, in one warning at the end of reading.
+class framingcheck {
+ public:
+  // Marks the start of a record, so that a record with several faults
+  // counts once.
+  void nextrecord() { noted_ = false; }
+  // The header line just read (f.lineno()) of a record: FASTA needs ">",
+  // FASTQ "@".
+  void header(const LineReader& f, std::string_view line, char sign);
+  // The separator line just read of a FASTQ record: it needs "+".
+  void separator(const LineReader& f, std::string_view line);
+  // The quality line just read of a FASTQ record whose sequence line held
+  // `sequence` characters (line end cut): it needs as many.
+  void quality(const LineReader& f, std::string_view line, std::size_t sequence);
+  // "<file>, line N: <what>" and, when more records were broken, "; M more
+  // records of the file have broken framing", as one warning; nothing when
+  // every record was framed right.
+  void report(const std::string& path) const;
+
+ private:
+  void note(std::uint64_t line, std::string what);
+  bool noted_ = false;  // the current record was counted already
+  std::uint64_t line_ = 0;
+  std::string what_;
+  std::int64_t more_ = 0;
+};
 
 // A trim below 0 cannot be cut; an Error naming the value.
 void checktrim(std::int64_t trim, const char* name);

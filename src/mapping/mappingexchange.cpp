@@ -151,7 +151,9 @@ const std::vector<Query*>& exchange(const exchangeform& form, const std::vector<
   writetargets(files[0], targets);
   writesequences(files[1], queries);
   for (int n = 2; n < form.files; ++n) removestale(files[static_cast<std::size_t>(n)]);
-  calllogged(form.startlabel, form.endlabel, files[0], [&] { call(files); });
+  std::vector<std::string> logged{files[0]};
+  logged.insert(logged.end(), files.begin() + 2, files.end());
+  calllogged(form.startlabel, form.endlabel, logged, [&] { call(files); });
 
   const std::vector<maphit> pool = readhits(form, files, targets);
   const auto bounds = readbounds(files.back(), queries.size(), pool.size());

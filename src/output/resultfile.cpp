@@ -14,18 +14,26 @@ namespace {
 
 std::string reason(int err) { return std::strerror(err); }
 
+void refusespecial(const std::string& path) {
+  if (existsnotregular(path))
+    throw Error("cannot write " + path + ": it exists and is not a regular file");
+}
+
 }  // namespace
 
 ResultFile::ResultFile(std::string path) : path_(std::move(path)) {
   if (path_.empty()) throw Error("cannot write a result file with an empty name");
+  refusespecial(path_);
+  removestaletemps({path_});
   // O_EXCL on a name of our own: never write through a file or link that
   // someone else left under the temporary name. The mode follows the umask
   // as an ordinary create would.
   static unsigned serial = 0;
   for (int attempt = 0;; ++attempt) {
-    temppath_ = path_ + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(serial++);
+    temppath_ = temporaryname(path_) + "." + std::to_string(serial++);
     int fd = ::open(temppath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      guard_.guard(temppath_);
       file_ = ::fdopen(fd, "w");
       if (!file_) {
         int err = errno;
@@ -51,6 +59,7 @@ void ResultFile::discard() noexcept {
     ::unlink(temppath_.c_str());
     temppath_.clear();
   }
+  guard_.release();
 }
 
 void ResultFile::fail(const std::string& what) {
@@ -74,9 +83,16 @@ void ResultFile::commit() {
   file_ = nullptr;
   errno = 0;
   if (std::fclose(f) != 0) fail("close");
+  // Checked again at the last moment: a rename would replace the node.
+  if (existsnotregular(path_)) {
+    errno = 0;
+    discard();
+    refusespecial(path_);
+  }
   errno = 0;
   if (std::rename(temppath_.c_str(), path_.c_str()) != 0) fail("write");
   temppath_.clear();
+  guard_.release();
 }
 
 void writeresultfile(const std::string& path, std::string_view text) {

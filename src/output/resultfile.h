@@ -4,10 +4,14 @@
 // the last flush and the close and then renames it into place. A writer that
 // is destroyed without commit() (a failure on the way) removes its temporary
 // file, so a failed run never leaves a truncated file that looks finished,
-// and an earlier file of that name stays as it was.
+// and an earlier file of that name stays as it was. A name that holds a
+// directory, a device or a pipe is refused, never replaced; temporary files
+// of the same name left by runs that no longer exist are removed.
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "control/runfiles.h"
 
 namespace lumoro {
 
@@ -33,6 +37,7 @@ class ResultFile {
   std::string path_;
   std::string temppath_;
   std::FILE* file_ = nullptr;
+  interruptguard guard_;
 };
 
 // The whole text as the file `path`, through a ResultFile.

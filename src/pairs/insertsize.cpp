@@ -39,11 +39,11 @@ place placeof(const nodeslot* s) {
 
 std::int64_t absdiff(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
 
-template <class Pool>
-std::int64_t pairlengthof(const Pool& contigpool, const std::vector<node*>& nodepool) {
+template <class Pool, class Query>
+std::int64_t pairlengthof(const Pool& contigpool, const std::vector<Query*>& nodepool) {
   using C = typename Pool::value_type;
   const std::unordered_set<const void*> contigset(contigpool.begin(), contigpool.end());
-  auto hitof = [](const node* n) -> const maphit& {
+  auto hitof = [](const Query* n) -> const maphit& {
     const auto* h = std::get_if<maphit>(&n->contiginfo);
     if (h == nullptr) throw Error("pair-length estimate: a query's node information is not one mapping hit");
     return *h;
@@ -165,6 +165,9 @@ std::int64_t estimatepairlength(const std::vector<contig*>& contigpool, const st
   return pairlengthof(contigpool, nodepool);
 }
 std::int64_t estimatepairlength(const std::vector<scontig*>& contigpool, const std::vector<node*>& nodepool) {
+  return pairlengthof(contigpool, nodepool);
+}
+std::int64_t estimatepairlength(const std::vector<contig*>& contigpool, const std::vector<snode*>& nodepool) {
   return pairlengthof(contigpool, nodepool);
 }
 

@@ -52,12 +52,13 @@ std::optional<std::int64_t> estimateinsertsize(const std::vector<scontig*>& cont
                                                std::size_t readoffset = 0);
 
 // Earlier pair-length estimate on mapped query pairs: nodepool holds two
-// nodes per pair whose contiginfo is one mapping hit; a pair on one pool
+// nodes (or snode queries) per pair whose contiginfo is one mapping hit; a pair on one pool
 // contig in one orientation gives |offset difference| + 1. Returns the upper
 // median of the samples; throws Error when there is none or when a
 // contiginfo is not a single hit. Linear plus the sort.
 std::int64_t estimatepairlength(const std::vector<contig*>& contigpool, const std::vector<node*>& nodepool);
 std::int64_t estimatepairlength(const std::vector<scontig*>& contigpool, const std::vector<node*>& nodepool);
+std::int64_t estimatepairlength(const std::vector<contig*>& contigpool, const std::vector<snode*>& nodepool);
 
 // The overlap between the end of s1 and the start of s2 nearest above
 // `overlap`: lengths overlap + overlap/20 down to overlap - overlap/20 are

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <optional>
-#include <type_traits>
 #include <string>
 #include <utility>
 
@@ -10,15 +9,14 @@
 #include "control/output.h"
 #include "control/parameters.h"
 #include "pairs/endchecks.h"
+#include "pairs/gapfill.h"
 #include "pairs/readgap.h"
+#include "records/extension.h"
 #include "records/reverse.h"
 
 namespace lumoro {
 
 namespace {
-
-void setweight(scontig& c, double w) { c.weight = w; }
-void setweight(contig& c, double w) { c.weight = Value(w); }
 
 template <class C>
 std::string nameof(const C* c) {
@@ -70,19 +68,7 @@ std::int64_t applyrules(C* root, step& s, bool overlap) {
                   " carries " + std::to_string(s.bases.size()) + " bases instead of " +
                   std::to_string(n));
     d = k;
-    std::vector<typename std::remove_reference_t<decltype(*root->nodelist)>::value_type> gaps;
-    gaps.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t i = 0; i < n; ++i) gaps.push_back(root->makegap());
-    const std::string rc = getreverse(s.bases);
-    if (Next) {
-      root->nodelist->append(gaps.begin(), gaps.end());
-      root->sequence.append(s.bases);
-      root->reverse.prepend(rc);
-    } else {
-      root->nodelist->prepend(gaps.begin(), gaps.end());
-      root->sequence.prepend(s.bases);
-      root->reverse.append(rc);
-    }
+    fillgap<C, Next>(root, s.bases);
   } else if (d > 1) {
     out().print("insert ", d);
   }
@@ -131,17 +117,11 @@ void growside(C* root, gapfill fill) {
 template <class C>
 std::vector<C*> join(const std::vector<C*>& contigpool, gapfill fill) {
   std::vector<C*> pool;
-  const std::int64_t k = params().k_mer;
   for (C* root : contigpool) {
     if (!root->fresh) continue;
     growside<C, true>(root, fill);
     growside<C, false>(root, fill);
-    root->fresh = false;
-    const std::int64_t positions = static_cast<std::int64_t>(root->sequence.size()) + 1 - k;
-    if (positions <= 0)
-      throw Error("cannot weigh " + nameof(root) + ": it holds no k-mer of length " + std::to_string(k));
-    if (!root->sum.isnumber()) throw Error("the sum of " + nameof(root) + " is not a number");
-    setweight(*root, root->sum.asreal() / static_cast<double>(positions));
+    closegrown(*root);
     pool.push_back(root);
   }
   return pool;

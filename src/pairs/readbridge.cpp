@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 #include "control/errors.h"
 #include "control/parameters.h"
 #include "control/texts.h"
@@ -86,6 +86,13 @@ bool place(const End* s, const basicreadgapstore<C>& store, placed<C>& p) {
   return true;
 }
 
+// Whether the slot names a contig outside the pool.
+template <class C, class End>
+bool namesgone(const End* s, const basicreadgapstore<C>& store) {
+  const C* owner = slotcontig(s);
+  return owner && store.indexof(owner) < 0;
+}
+
 void checkcomplements(std::string_view letters, std::size_t read) {
   const auto& rdna = params().rdna;
   for (char ch : letters) {
@@ -130,9 +137,18 @@ void collectreadgapsof(std::vector<C*>& contigpool, const readendlist<C>& nodepo
   if (nodepool.size() % 2 != 0 || nodepool.size() / 2 > readpool.size())
     throw Error("read-bridge linking: the read-to-node list holds " + std::to_string(nodepool.size()) +
                 " slots for " + std::to_string(readpool.size()) + " reads (two per read expected)");
-  // Stale positions would misplace the reads of contigs that grew at their
-  // start since the last placement.
-  placenodes(contigpool);
+  const std::size_t reads = nodepool.size() / 2;
+  // A read whose end slot, as last placed, names a contig that has left the
+  // pool since (absorbed or removed) is ignored. Counting it because the
+  // placement below puts it on the absorbing contig joins repeats: such reads
+  // are mostly repeat reads.
+  std::vector<bool> ignored(reads);
+  for (std::size_t r = 0; r < reads; ++r)
+    ignored[r] = namesgone(nodepool[2 * r], store) || namesgone(nodepool[2 * r + 1], store);
+  // The reads that count take fresh positions: stale ones would misplace the
+  // reads of contigs that grew at their start since the last placement, and
+  // write wrong bases into the joined contigs.
+  placepool(contigpool);
   for (std::size_t i = 0; i < contigpool.size(); ++i) {
     C* c = contigpool[i];
     c->fresh = true;
@@ -148,9 +164,10 @@ void collectreadgapsof(std::vector<C*>& contigpool, const readendlist<C>& nodepo
 
   const std::int64_t k = params().k_mer;
   const std::int64_t kmm = k - 1;
-  for (std::size_t r = 0; r * 2 < nodepool.size(); ++r) {
+  for (std::size_t r = 0; r < reads; ++r) {
     placed<C> p1, p2;
-    if (!place(nodepool[2 * r], store, p1) || !place(nodepool[2 * r + 1], store, p2)) continue;
+    if (ignored[r] || !place(nodepool[2 * r], store, p1) || !place(nodepool[2 * r + 1], store, p2))
+      continue;
     const std::string_view readtemp = readletters(readpool, r);
     const auto L = static_cast<std::int64_t>(readtemp.size());
     if (L > std::numeric_limits<std::int32_t>::max())

@@ -20,8 +20,12 @@
 // The bases between the ends go to each of the two entries along its own
 // contig (reverse-complemented where the table of the cases says).
 //
-// Node positions are placed (ssetnodeinfo) at entry: a contig that grew at
-// its start since the last placement would otherwise keep stale slot
+// Which reads count is decided before the node positions are placed: a read
+// is ignored when an end slot, as last placed, names a contig that is no
+// longer in the pool (absorbed or removed since). The others then take fresh
+// positions (ssetnodeinfo at entry), and a read whose slot still lies on no
+// contig of the pool is ignored too: a contig that
+// grew at its start since the last placement would otherwise keep stale slot
 // indexes, and its reads would write wrong bases into the joined contigs.
 //
 // Observations are kept compactly (gapobservation): the bases are read back
@@ -29,10 +33,10 @@
 // never copied per observation. Only the median of each
 // kept link becomes a readgap in the contig's distance list.
 //
-// Cost: one pass over the reads; each observation is a findpair scan of the
-// two contig sides involved; selection sorts each link's observations once;
-// joining is linear along each chain. Pool membership is one identity hash
-// built per call.
+// Cost: two passes over the reads' slots (one bit per read kept between
+// them); each observation is a findpair scan of the two contig sides
+// involved; selection sorts each link's observations once; joining is linear
+// along each chain. Pool membership is one identity hash built per call.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -88,9 +92,10 @@ class basicreadgapstore {
 
 using readgapstore = basicreadgapstore<scontig>;
 
-// Steps of read-bridge linking before selection: node positions placed, every
-// contig made fresh with six new empty link lists, and one observation per
-// read and case recorded in `store` (built on `contigpool`). Throws Error when
+// Steps of read-bridge linking before selection: the reads to ignore noted
+// from the slots as last placed, node positions placed, every contig made
+// fresh with six new empty link lists, and one observation per counted read
+// and case recorded in `store` (built on `contigpool`). Throws Error when
 // `nodepool` does not hold two slots for each read it covers.
 void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
                      const ReadPool& readpool, readgapstore& store);

@@ -4,7 +4,6 @@
 #include <string>
 #include <unordered_set>
 
-#include "contigs/nodepositions.h"
 #include "control/errors.h"
 #include "control/output.h"
 #include "control/parameters.h"
@@ -14,6 +13,7 @@
 #include "pairs/mateestimates.h"
 #include "pairs/matelinks.h"
 #include "pairs/progressiveselection.h"
+#include "records/nodepositions.h"
 
 namespace lumoro {
 

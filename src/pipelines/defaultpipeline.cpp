@@ -7,6 +7,7 @@
 #include "control/output.h"
 #include "control/parameters.h"
 #include "control/texts.h"
+#include "mapping/toolinputs.h"
 #include "output/fastawriter.h"
 #include "output/statistics.h"
 #include "pipelines/assemblyblock.h"
@@ -39,7 +40,7 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   arena<contig> referencepool;
 
   libraryreads reads = readlibraries(infile1, infile2);
-  const readfigures figures = checkreadlengths(reads.readpool);
+  const readfigures figures = checkreadlengths(reads.readpool, &reads.tally);
   contigset initial =
       initialcontigs(reads.readpool, figures, steps.preprocessingcontigpc, slots, contigs);
   contigpool_t contigpool = std::move(initial.contigpool);
@@ -47,7 +48,7 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   ReadPool& readpool = reads.readpool;
   std::vector<contig*> references;
   if (p.reference.truth()) {
-    references = referencecontigs(totext(p.reference), referencenodes, referencepool);
+    references = fastacontigs(totext(p.reference), referencenodes, referencepool);
   }
 
   const bool paired = infile2.truth();

@@ -9,7 +9,7 @@
 #include "builders/splitnodes.h"
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 #include "contigs/poolupkeep.h"
 #include "contigs/strandsets.h"
 #include "control/errors.h"

@@ -4,14 +4,14 @@
 
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
-#include "contigs/nodepositions.h"
 #include "contigs/poolupkeep.h"
 #include "contigs/repeats.h"
 #include "control/errors.h"
 #include "mapping/reference.h"
+#include "pairs/insertsize.h"
 #include "pairs/readbridge.h"
 #include "pairs/scaffolding.h"
-#include "pairs/insertsize.h"
+#include "records/nodepositions.h"
 
 namespace lumoro {
 

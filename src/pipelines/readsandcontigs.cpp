@@ -6,7 +6,6 @@
 #include "control/output.h"
 #include "control/parameters.h"
 #include "control/texts.h"
-#include "input/fastareaders.h"
 #include "input/inputdriver.h"
 #include "output/statistics.h"
 #include "records/contigkinds.h"
@@ -37,7 +36,7 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
           throw Error("Files not match.");
         mate = infile2.aslist()[i];
       }
-      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number);
+      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number, &r.tally);
       r.librarysizes.push_back(library.size());
       if (i == 0)
         r.readpool = std::move(library);
@@ -47,7 +46,7 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
   } else {
     if (infile2.islist())
       throw Error("Files not match.");
-    r.readpool = inputreadlist(infile1, infile2, p.i_number, p.t_number);
+    r.readpool = inputreadlist(infile1, infile2, p.i_number, p.t_number, &r.tally);
   }
   return r;
 }
@@ -55,10 +54,13 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
 namespace {
 
 template <class Pool>
-readfigures checklengths(const Pool& readpool) {
+readfigures checklengths(const Pool& readpool, const readtally* tally) {
   // Every read of a pool is longer than k_mer unless the readers kept none;
   // an empty pool has nothing to assemble.
-  if (readpool.empty()) shortreadstop();
+  if (readpool.empty()) {
+    if (tally) out().warn(whyempty(*tally));
+    shortreadstop();
+  }
   const std::int64_t k = params().k_mer;
   readfigures f;
   f.rl = static_cast<std::int64_t>(readpool.size());
@@ -76,8 +78,10 @@ readfigures checklengths(const Pool& readpool) {
 
 void shortreadstop() { consolestop("The -k is larger than the length of read, so retry with a smaller number."); }
 
-readfigures checkreadlengths(const ReadPool& readpool) { return checklengths(readpool); }
-readfigures checkreadlengths(const std::vector<read*>& readpool) { return checklengths(readpool); }
+readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally) {
+  return checklengths(readpool, tally);
+}
+readfigures checkreadlengths(const std::vector<read*>& readpool) { return checklengths(readpool, nullptr); }
 
 void derivemerlengths() {
   Parameters& p = params();
@@ -119,13 +123,6 @@ contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
   // The slots stay reachable through the contigs and the read-to-node list.
   set.nodepool = nodepool_t();
   return set;
-}
-
-std::vector<contig*> referencecontigs(const std::string& file, arena<snode>& nodes,
-                                      arena<contig>& contigs) {
-  std::vector<contig*> refs;
-  for (std::string& s : readfastafile(file)) refs.push_back(contigs.make(nodes.make(std::move(s))));
-  return refs;
 }
 
 }  // namespace lumoro

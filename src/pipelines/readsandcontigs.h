@@ -10,6 +10,7 @@
 #include "control/value.h"
 #include "graph/initialcontigs.h"
 #include "input/readpool.h"
+#include "input/readtally.h"
 #include "records/arena.h"
 #include "records/contig.h"
 #include "records/node.h"
@@ -25,9 +26,11 @@ namespace lumoro {
 // libraries before it. A library's own list is made from its stretch only
 // where a step needs it apart (librarypools.h): the reads are the largest
 // thing a run holds, and are held once.
+// tally: what reading every library kept and dropped.
 struct libraryreads {
   ReadPool readpool;
   std::vector<std::size_t> librarysizes;
+  readtally tally;
 };
 
 // Reads every library through inputreadlist with the current i_number and
@@ -45,8 +48,9 @@ struct readfigures {
 
 // One pass over the pool. A read shorter than k_mer, or a pool without a
 // read at all, shows "The -k is larger than the length of read, so retry
-// with a smaller number." on the console and throws RunStop.
-readfigures checkreadlengths(const ReadPool& readpool);
+// with a smaller number." on the console and throws RunStop; for an empty
+// pool, a warning on standard error first says why, from `tally` when given.
+readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally = nullptr);
 
 // How the initial contigs are made (tests put a fake in place of the
 // companion library's step). The step may let go of the pool's letters for
@@ -62,11 +66,6 @@ using initialcontigstep =
 contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
                          const initialcontigstep& step, arena<nodeslot>& slots,
                          arena<scontig>& contigs);
-
-// One contig of one sequence node per sequence of the FASTA file, in file
-// order (weight 0, no links, fresh).
-std::vector<contig*> referencecontigs(const std::string& file, arena<snode>& nodes,
-                                      arena<contig>& contigs);
 
 // The clock's seconds as progress lines show them (12 significant digits).
 std::string timestamp();

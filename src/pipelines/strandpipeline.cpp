@@ -2,7 +2,7 @@
 
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 #include "contigs/poolupkeep.h"
 #include "contigs/strandsets.h"
 #include "control/output.h"

@@ -5,6 +5,9 @@
 #include "contigs/contigsetfixture.h"
 #include "contigs/poolupkeep.h"
 #include "control/errors.h"
+#include "records/arena.h"
+#include "records/contig.h"
+#include "records/node.h"
 
 namespace lumoro::testing {
 namespace {
@@ -41,6 +44,24 @@ TEST_F(ContigSetsTest, FiveSetsWithTheirLogAndConsoleLines) {
   EXPECT_EQ(console(),
             "Trim low-frequency edges.\nnodes: 288\npaths: 4\n"
             "Prune tips, bubbles, and erroneous connections.\nnodes: 288\npaths: 3\n");
+}
+
+// The fifth set keeps contigs of at least k_mer + i_mer - 1 letters (12 with
+// k_mer 9 and i_mer 4). The short ones close on themselves (linked at both
+// ends to themselves), so that no earlier set drops or merges them.
+TEST_F(ContigSetsTest, FifthSetLengthBound) {
+  struct Case {
+    std::size_t length;
+    bool kept;
+  } cases[] = {{12, true}, {11, false}, {13, true}};
+  for (const auto& c : cases) {
+    auto pool = smallpool();
+    scontig* ring = make(c.length, 10);
+    linknext(ring, ring, true);
+    pool.push_back(ring);
+    pool = assemblecontig1(pool, nodepool);
+    EXPECT_EQ(std::find(pool.begin(), pool.end(), ring) != pool.end(), c.kept) << c.length;
+  }
 }
 
 TEST_F(ContigSetsTest, TipsSetRunsOnlyWithTips) {
@@ -95,18 +116,32 @@ TEST_F(ContigSetsTest, WeightBoundOfASet) {
   }
 }
 
-// Reference mapping is reached only through `reference`, which no option
-// sets; its interface is not built and says so.
-TEST_F(ContigSetsTest, ReferenceMappingOnlyWhenReferenceIsSet) {
-  EXPECT_FALSE(params().reference.truth());
-  EXPECT_NO_THROW(assemblecontig1(smallpool(), nodepool));
+// Reference mapping runs after every contig set when the driver read a
+// reference set with at least one record; a reference file without records
+// maps nothing, `reference` set or not. The mapping's exchange files are
+// named in the working directory: work in the scratch directory.
+TEST_F(ContigSetsTest, ReferenceMappingAfterEverySetWithReferenceContigs) {
+  workinscratch();
   params().reference = Value("reference.fa");
-  try {
-    assemblecontig1(smallpool(), nodepool);
-    FAIL() << "the reference branch was not taken";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("reference mapping is not built"), std::string::npos);
-  }
+  assemblecontig1(smallpool(), nodepool, {});
+  EXPECT_EQ(log().find("coverage:"), std::string::npos);
+
+  std::vector<scontig*> pool = smallpool();
+  arena<snode> refnodes;
+  arena<contig> refs;
+  contig* ref = refs.make(refnodes.make(pool[1]->sequence.str()));
+  assemblecontig1(pool, nodepool, {ref});
+  const std::string text = log();
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = text.find("120 0 120\nmapped contig:\n", at)) != std::string::npos; ++at)
+    ++lines;
+  EXPECT_EQ(lines, 5u) << text;
+  EXPECT_TRUE(inorder(text, {"first contig set:contig length constrain =100", "coverage: 120 / 120 = 1.0",
+                             "second contig set: contig weight constrain", "coverage: 120 / 120 = 1.0",
+                             "coverage: 120 / 120 = 1.0", "fourth contig set: link multidistance 4 at least 5",
+                             "coverage: 120 / 120 = 1.0", "fifth contig set: imerconstrain",
+                             "coverage: 120 / 120 = 1.0"}))
+      << text;
 }
 
 TEST_F(ContigSetsTest, UnsetSeedLengthIsAClearError) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "contigs/nodepositions.h"
 #include "contigs/poolfixture.h"
 #include "control/errors.h"
+#include "records/nodepositions.h"
 
 namespace lumoro::testing {
 namespace {

@@ -1,8 +1,11 @@
 #include "control/config.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <thread>
 
@@ -38,7 +41,11 @@ TEST_F(ConfigFile, SplicesTheFileWordsWhereConfigStood) {
       {"  -i1 = my reads.fa  \n", {"config", "run.cfg"}, {"-i1", "myreads.fa"}},
       {"  # comment\n#x\n\n   \n-k=31#fast\n", {"config", "run.cfg"}, {"-k", "31#fast"}},
       {"-o=a=b\n=5\n", {"config", "run.cfg"}, {"-o", "a", "", "5"}},
-      {"-k=31\r\n-t=\r\n", {"config", "run.cfg"}, {"-k", "31\r", "-t", "\r"}},
+      // CR LF goes as a whole; a CR elsewhere, or ending a last line that
+      // has no line end, stays.
+      {"-k=31\r\n-t=\r\n-o=a\rb\r\n-p=2\r", {"config", "run.cfg"},
+       {"-k", "31", "-t", "", "-o", "a\rb", "-p", "2\r"}},
+      {"-k = 31 \r\n \r\n", {"config", "run.cfg"}, {"-k", "31"}},
       {"-k\t=31\n", {"config", "run.cfg"}, {"-k\t", "31"}},
       {"-k=31", {"config", "run.cfg"}, {"-k", "31"}},
       {"", {"-t", "config", "run.cfg", "-f"}, {"-t", "-f"}},
@@ -78,7 +85,7 @@ TEST_F(ConfigFile, UnusableConfigurationIsAnInputError) {
        "Configuration file run.cfg, line 3: no \"=\" between option and value."},
       {"-k=31\n\t\n", {"config", "run.cfg"},
        "Configuration file run.cfg, line 2: no \"=\" between option and value."},
-      {"-k=31\r\n\r\n", {"config", "run.cfg"},
+      {"-k=31\r\n\r\r\n", {"config", "run.cfg"},
        "Configuration file run.cfg, line 2: no \"=\" between option and value."},
   };
   for (const auto& c : cases) {
@@ -137,7 +144,52 @@ TEST_F(ConfigFile, LinesAreBoundedAndPipesWork) {
   std::thread writer([] { writefile("run.fifo", "-k = 31\r\n-p=2"); });
   Words words = setconfig({"config", "run.fifo"});
   writer.join();
-  EXPECT_EQ(words, (Words{"-k", "31\r", "-p", "2"}));
+  EXPECT_EQ(words, (Words{"-k", "31", "-p", "2"}));
+}
+
+// The file as a whole is bounded too, by the bytes read: a file of exactly
+// 16 MiB is taken, one byte more is refused, and an endless pipe of short
+// lines (config <(yes -- -ml=200)) is refused once 16 MiB have come.
+TEST_F(ConfigFile, FileIsBoundedAsAWholeEvenThroughAPipe) {
+  const std::size_t bound = std::size_t{16} << 20;
+  const std::string line = "-o=" + std::string(1020, 'x') + "\n";  // 1 KiB
+  std::string whole;
+  whole.reserve(bound + 1);
+  while (whole.size() < bound) whole += line;
+  ASSERT_EQ(whole.size(), bound);
+  const std::string refused =
+      "Configuration file run.cfg: larger than 16777216 bytes (16 MiB).\n" + shortusagetext();
+  {
+    writefile("run.cfg", whole);
+    ConsoleCapture console;
+    EXPECT_EQ(setconfig({"config", "run.cfg"}).size(), 2 * (bound / line.size()));
+    EXPECT_EQ(console.text(), "");
+  }
+  {
+    writefile("run.cfg", whole + "#");
+    ConsoleCapture console;
+    EXPECT_THROW(setconfig({"config", "run.cfg"}), RunStop);
+    EXPECT_EQ(console.text(), refused);
+  }
+  ASSERT_EQ(mkfifo("run.fifo", 0600), 0);
+  std::thread writer([&] {
+    // Writes until the reader has gone: a broken pipe ends the loop.
+    const auto old = std::signal(SIGPIPE, SIG_IGN);
+    const int fd = ::open("run.fifo", O_WRONLY);
+    std::size_t sent = 0;
+    while (fd >= 0 && sent < 8 * bound) {
+      const ssize_t n = ::write(fd, whole.data(), 1 << 16);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+    std::signal(SIGPIPE, old);
+  });
+  ConsoleCapture console;
+  EXPECT_THROW(setconfig({"config", "run.fifo"}), RunStop);
+  writer.join();
+  EXPECT_EQ(console.text(), "Configuration file run.fifo: larger than 16777216 bytes (16 MiB).\n" +
+                                shortusagetext());
 }
 
 }  // namespace

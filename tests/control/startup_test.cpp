@@ -253,7 +253,9 @@ TEST_F(StartUp, UnwritableDirectoryIsReportedBeforeStart) {
   fs::permissions("ro", fs::perms::owner_all);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(console_, "");
-  EXPECT_NE(errors().find("ro/systemfilec6-40-1-1700000000.250.5"), std::string::npos);
+  EXPECT_NE(errors().find("cannot write in folder ro of the first input file: it is not writable"),
+            std::string::npos)
+      << errors();
   EXPECT_EQ(dir_.list("ro"), std::vector<std::string>{"x.fa"});
 }
 

@@ -87,6 +87,17 @@ TEST(InputInMessages, ControlBytesEscapedAndLongValuesCut) {
       {"\t\n\x1b[2J\x7f", "\"\\t\\n\\x1b[2J\\x7f\"", "\\t\\n\\x1b[2J\\x7f"},
       {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\"", "say \"hi\" \\ there"},
       {"r\xc3\xa9" "ads.fa", "\"r\xc3\xa9" "ads.fa\"", "r\xc3\xa9" "ads.fa"},
+      // Bytes from 0x80 up that are no UTF-8 letter are escaped: a lone CSI
+      // (0x9b), a stray continuation, a lead byte cut short, an overlong
+      // form, a surrogate, a C1 control in UTF-8; letters of 3 and 4 bytes pass.
+      {"1\x9b" "2J", "\"1\\x9b2J\"", "1\\x9b2J"},
+      {"\xa9\xc3", "\"\\xa9\\xc3\"", "\\xa9\\xc3"},
+      {"\xe2\x82x", "\"\\xe2\\x82x\"", "\\xe2\\x82x"},
+      {"\xc0\xaf\xed\xa0\x80", "\"\\xc0\\xaf\\xed\\xa0\\x80\"",
+       "\\xc0\\xaf\\xed\\xa0\\x80"},
+      {"\xc2\x9b", "\"\\xc2\\x9b\"", "\\xc2\\x9b"},
+      {"\xe2\x82\xac\xf0\x9f\x98\x80\xff", "\"\xe2\x82\xac\xf0\x9f\x98\x80\\xff\"",
+       "\xe2\x82\xac\xf0\x9f\x98\x80\\xff"},
       {"", "\"\"", ""},
       {std::string(256, 'A'), "\"" + std::string(256, 'A') + "\"", std::string(256, 'A')},
       {std::string(257, 'A'), "\"" + std::string(200, 'A') + "\"... (257 bytes)",
@@ -95,6 +106,9 @@ TEST(InputInMessages, ControlBytesEscapedAndLongValuesCut) {
       {std::string(199, 'A') + "\xc3\xa9" + std::string(100, 'A'),
        "\"" + std::string(199, 'A') + "\"... (301 bytes)",
        std::string(199, 'A') + "... (301 bytes)"},
+      {std::string(199, 'A') + "\xff" + std::string(100, 'A'),
+       "\"" + std::string(199, 'A') + "\\xff\"... (300 bytes)",
+       std::string(199, 'A') + "\\xff... (300 bytes)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(quotedinput(c.input), c.quoted) << c.input;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/runprogram.h"
+#include "support/sequences.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -21,13 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
+using lumoro::testing::revcomp;
 using lumoro::testing::runbinary;
 
-std::string revcomp(const std::string& s) {
-  std::string r(s.rbegin(), s.rend());
-  for (char& c : r) c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
-  return r;
-}
 
 // The console with every number as "#": the lines and their order, which
 // the phases fix, apart from the figures, which the assembly steps decide.
@@ -56,22 +53,11 @@ class Assembly : public ::testing::Test {
   void SetUp() override {
     std::string tmpl = (fs::temp_directory_path() / "lumoro-assembly-XXXXXX").string();
     dir_ = mkdtemp(tmpl.data());
-    std::mt19937 g(2024);
-    genome_.resize(6000);
-    for (char& c : genome_) c = "ACGT"[g() % 4];
-    // 2 x 100, insert 300 +- 15, about 40x, no errors, read 2 on the other
-    // strand.
-    std::ofstream a(dir_ / "r_1.fq"), b(dir_ / "r_2.fq");
-    std::normal_distribution<double> insert(300, 15);
-    for (int i = 0; i < 1200; ++i) {
-      int size = std::clamp(static_cast<int>(insert(g)), 200, 360);
-      int start = static_cast<int>(g() % (genome_.size() - size));
-      std::string r1 = genome_.substr(start, 100);
-      std::string r2 = revcomp(genome_.substr(start + size - 100, 100));
-      if (g() % 2) std::swap(r1, r2);
-      a << "@p" << i << "/1\n" << r1 << "\n+\n" << std::string(100, 'I') << "\n";
-      b << "@p" << i << "/2\n" << r2 << "\n+\n" << std::string(100, 'I') << "\n";
-    }
+    // About 40x.
+    const auto lib = lumoro::testing::simulatepairs(2024, 6000, 1200, true);
+    genome_ = lib.genome;
+    std::ofstream(dir_ / "r_1.fq") << lib.mate1;
+    std::ofstream(dir_ / "r_2.fq") << lib.mate2;
   }
   void TearDown() override {
     std::error_code ec;
@@ -154,6 +140,11 @@ TEST_F(Assembly, EveryReadDroppedStopsBeforeAnyExchangeFile) {
   Outcome r = run({"-k", "120", "-i1", "r_1.fq", "-i2", "r_2.fq"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "start:\nThe -k is larger than the length of read, so retry with a smaller number.\n");
+  // Standard error says why.
+  EXPECT_NE(r.err.find("lumoro: warning: No read was kept: no read is longer than the k-mer "
+                       "length (120); retry with a smaller -k.\n"),
+            std::string::npos)
+      << r.err;
   for (const auto& e : fs::directory_iterator(dir_)) {
     std::string name = e.path().filename().string();
     EXPECT_TRUE(name.rfind("systemfilec1", 0) != 0) << name;

@@ -160,7 +160,10 @@ TEST_F(Binary, UnwritableLogDirectoryIsReportedOnStandardError) {
   Outcome r = run({"-i1", "ro/x.fa"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("ro/systemfilec6-40-1-"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err,
+            "lumoro: error: cannot write in folder ro of the first input file: it is not writable; "
+            "the exchange files go beside the first input file, so link the reads into a writable "
+            "folder (ln -s) and run there\n");
   EXPECT_EQ(list("ro"), std::vector<std::string>{"x.fa"});
 }
 

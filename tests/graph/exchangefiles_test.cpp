@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,20 +27,43 @@ std::vector<std::string> pieces(const std::string& file, char sep) {
   return got;
 }
 
-TEST_F(ExchangeLists, LineListKeepsItemsAsTheyStandAndDropsTheUnterminatedRest) {
+// Every item is written with its separator: a rest without one is what is
+// left of a cut file, an error naming the file, the line and the item.
+TEST_F(ExchangeLists, ListsKeepItemsAsTheyStandAndRefuseACutRest) {
   struct Case {
     std::string text;
+    char separator;
     std::vector<std::string> items;
+    std::string error;  // empty when the file is read
   } cases[] = {
-      {"", {}},
-      {"\n", {""}},
-      {"ACGT\nTTG\n", {"ACGT", "TTG"}},
-      {"ACGT\nTTG", {"ACGT"}},             // the last line lacks its line end: lost
-      {" A\r\n\tC \n", {" A\r", "\tC "}},  // nothing is stripped
+      {"", '\n', {}, ""},
+      {"\n", '\n', {""}, ""},
+      {"ACGT\nTTG\n", '\n', {"ACGT", "TTG"}, ""},
+      {" A\r\n\tC \n", '\n', {" A\r", "\tC "}, ""},  // nothing is stripped
+      {"1,2,\n3 ,\n 40,\n \t", ',', {"1", "2", "\n3 ", "\n 40"}, ""},  // blanks are no item
+      {"ACGT\nTTG", '\n', {"ACGT"},
+       ", line 2: the file ends inside item 2 (\"TTG\"), before its line end: the file was cut "
+       "short"},
+      {"ACGT\n\r", '\n', {"ACGT"},
+       ", line 2: the file ends inside item 2 (\"\\r\"), before its line end: the file was cut "
+       "short"},
+      {"1,2,\n3 ,\n\n 4\x9b", ',', {"1", "2", "\n3 "},
+       ", line 4: the file ends inside item 4 (\"4\\x9b\"), before its \",\": the file was cut "
+       "short"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     writefile(path("f"), c.text);
-    EXPECT_EQ(pieces(path("f"), '\n'), c.items) << c.text;
+    piecereader r(path("f"), c.separator);
+    std::vector<std::string> got;
+    std::string_view p;
+    try {
+      while (r.next(p)) got.emplace_back(p);
+      EXPECT_EQ(c.error, "");
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "malformed exchange file " + path("f") + c.error);
+    }
+    EXPECT_EQ(got, c.items);
   }
 }
 
@@ -65,8 +89,8 @@ TEST_F(ExchangeLists, NumberItems) {
   for (const auto& c : cases) EXPECT_EQ(parselistint(c.piece), c.value) << '"' << c.piece << '"';
 }
 
-TEST_F(ExchangeLists, NumberListSplitsAtCommasAndDropsTheLastPiece) {
-  writefile(path("n"), "1,2,\n3 ,\n 40,5");
+TEST_F(ExchangeLists, NumberListSplitsAtCommas) {
+  writefile(path("n"), "1,2,\n3 ,\n 40,\n");
   numberlistreader r(path("n"));
   std::vector<std::int64_t> got;
   std::int64_t v;
@@ -116,6 +140,77 @@ TEST_F(ExchangeNames, RunSignature) {
   params().idealerrorfraction = 0;
   params().k_mer = 31;
   EXPECT_EQ(runsignature(), "-31-1-1.0-0-x.fa+y.fa-None-1000000000000000-0");
+}
+
+// Names within the limit stay as they are; longer ones keep their start and
+// end in a hash of the whole last part, the same every time and different
+// between signatures, with room left for a temporary name.
+TEST_F(ExchangeNames, NamesPastTheFileSystemLimitEndInAHash) {
+  const std::string sig = "-40-1-0.3-0.0133333333333-r1.fa-r2.fa-1000000000000000-0";
+  EXPECT_EQ(exchangenames("data/", sig, 2),
+            (std::vector<std::string>{"data/systemfilec1" + sig, "data/systemfilec2" + sig}));
+  // Exactly at the limit: kept.
+  const std::string edge = "-" + std::string(longestexchangename - 13, 'x');
+  EXPECT_EQ(exchangenames("", edge, 1).front(), "systemfilec1" + edge);
+
+  const std::string lane = "SAMPLE_ISOLATE_2023_S12_L00";
+  std::string tags;
+  for (int i = 1; i <= 3; ++i) tags += (i > 1 ? "+" : "") + lane + std::to_string(i) + "_R1_001.fastq";
+  const std::string longsig = "-40-1-0.3-0.0133333333333-" + tags + "-" +
+                              std::string(tags).replace(tags.find("R1"), 2, "R2") +
+                              "-1000000000000000-0";
+  const auto names = exchangenames("my data/", longsig, 6);
+  const auto again = exchangenames("my data/", longsig, 6);
+  EXPECT_EQ(names, again);
+  std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    const std::string& n = names[static_cast<std::size_t>(i)];
+    const std::string last = n.substr(std::string("my data/").size());
+    EXPECT_EQ(last.size(), longestexchangename) << n;
+    EXPECT_EQ(n.rfind("my data/systemfilec" + std::to_string(i + 1) + "-40-1-0.3-", 0), 0u) << n;
+    EXPECT_EQ(last[last.size() - 17], '-');
+    EXPECT_EQ(last.find_first_not_of("0123456789abcdef", last.size() - 16), std::string::npos);
+  }
+  // Signatures that differ only past the kept part give other names.
+  std::string other = longsig;
+  other[other.size() - 3] = '1';
+  EXPECT_NE(exchangenames("my data/", other, 1).front(), names.front());
+  // The kept part ends on a whole UTF-8 character.
+  const std::string wide = "-" + std::string(300, 'x');
+  for (std::size_t at = 220; at < 240; ++at) {
+    std::string utf = wide;
+    utf.replace(at, 2, "\xc3\xa9");
+    const std::string n = exchangenames("", utf, 1).front();
+    const std::string kept = n.substr(0, n.size() - 17);
+    EXPECT_NE(static_cast<unsigned char>(kept.back()), 0xc3) << at;
+  }
+}
+
+// The lock of a reads file: a file made by create() is locked from its
+// first moment, a lock held elsewhere is busy, and a lock taken on a file
+// that was replaced meanwhile is no lock on the set.
+TEST_F(ExchangeNames, LockOfTheReadsFile) {
+  using outcome = exchangelock::outcome;
+  exchangelock a, b;
+  ASSERT_TRUE(a.create(path("f1")));
+  EXPECT_TRUE(isregularfile(path("f1")));
+  EXPECT_FALSE(b.create(path("f1")));
+  EXPECT_EQ(b.take(path("f1"), true, false), outcome::busy);
+  EXPECT_EQ(b.take(path("f1"), false, false), outcome::busy);
+  a.release();
+  EXPECT_EQ(b.take(path("f1"), false, false), outcome::held);
+  EXPECT_EQ(a.take(path("f1"), false, false), outcome::held);  // readers share it
+  EXPECT_EQ(exchangelock().take(path("f1"), true, false), outcome::busy);
+  a.release();
+  b.release();
+  EXPECT_EQ(a.take(path("absent"), true, false), outcome::moved);
+  std::filesystem::create_directory(path("dir"));
+  EXPECT_THROW(a.take(path("dir"), true, false), Error);
+  EXPECT_THROW(a.create(path("dir")), Error);
+  // Nothing of this process's own making is left beside the files.
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
 }
 
 TEST_F(ExchangeNames, ShellWordQuotesOnlyWhenNeeded) {

@@ -133,26 +133,34 @@ TEST_F(InitialContigs, FirstRunWritesTheReadsCallsTheLibraryAndMarksCompletion) 
 }
 
 // The states in which a run can find the exchange files, and what it does.
+// A run preparing them holds the lock of file 1 (`held`); a file 1 that no
+// one holds a lock on was left by a run that is gone.
 TEST_F(InitialContigs, WaitAndReuseFollowTheStateOfTheFiles) {
   const std::string waiting = "Waiting the preprocessing contig, if you don't want to wait, type:\n";
   const std::string finish = "Finish the first step.\n";
   const std::string reused = "This type of input had be done, so we could run faster.\nreads: 4\n";
+  const std::string ours = "AACGTT\nCGTTAA\nGGGGCCA\nTTTT\n";
   enum Action { none, marker, removereads };
   struct Case {
     const char* name;
     std::set<int> present;  // file numbers 1..6 there at the start
-    Action onsleep;         // what happens during the second sleep
+    bool held;              // a live run holds the lock of file 1
+    Action onsleep;         // what that run does during the second sleep
     int sleeps;
     bool library;
     bool waits;
     std::string console;
   } cases[] = {
-      {"nothing there", {}, none, 0, true, false, finish},
-      {"reads without marker, marker comes", {1, 2, 3, 4, 5}, marker, 2, false, true, reused},
-      {"reads without marker, reads removed", {1, 2, 3, 4, 5}, removereads, 2, true, true, finish},
-      {"reads and marker, file 4 missing", {1, 2, 3, 5, 6}, none, 0, true, false, finish},
-      {"reads and marker, file 2 missing", {1, 3, 4, 5, 6}, none, 0, true, false, finish},
-      {"all six", {1, 2, 3, 4, 5, 6}, none, 0, false, false, reused},
+      {"nothing there", {}, false, none, 0, true, false, finish},
+      {"reads without marker, marker comes", {1, 2, 3, 4, 5}, true, marker, 2, false, true, reused},
+      {"reads without marker, reads removed", {1, 2, 3, 4, 5}, true, removereads, 2, true, true,
+       finish},
+      {"reads without marker, their run gone", {1, 2, 3, 4, 5}, false, none, 0, true, false,
+       "The run that wrote " + files[0] + " is gone; this run prepares the exchange files.\n" +
+           finish},
+      {"reads and marker, file 4 missing", {1, 2, 3, 5, 6}, false, none, 0, true, false, finish},
+      {"reads and marker, file 2 missing", {1, 3, 4, 5, 6}, false, none, 0, true, false, finish},
+      {"all six", {1, 2, 3, 4, 5, 6}, false, none, 0, false, false, reused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,8 +173,12 @@ TEST_F(InitialContigs, WaitAndReuseFollowTheStateOfTheFiles) {
     writecanned(standard);
     for (int f = 1; f <= 6; ++f)
       if (!c.present.count(f)) std::filesystem::remove(files[f - 1]);
-    if (c.present.count(1)) writefile(files[0], "earlier reads\n");
+    if (c.present.count(1)) writefile(files[0], ours);
     if (c.present.count(6)) writefile(files[5], "");
+    exchangelock other;
+    if (c.held) {
+      ASSERT_EQ(other.take(files[0], true, false), exchangelock::outcome::held);
+    }
 
     auto with = fake(standard);
     int sleeps = 0;
@@ -175,13 +187,19 @@ TEST_F(InitialContigs, WaitAndReuseFollowTheStateOfTheFiles) {
       if (++sleeps == 2) {
         if (c.onsleep == marker) writefile(files[5], "");
         if (c.onsleep == removereads) std::filesystem::remove(files[0]);
+        other.release();
       }
     };
+    auto before = std::filesystem::last_write_time(dir_);
+    if (c.present.count(1)) before = std::filesystem::last_write_time(files[0]);
     auto set = run(reads, with);
     EXPECT_EQ(sleeps, c.sleeps);
     EXPECT_EQ(calls, c.library ? 1 : 0);
     EXPECT_EQ(console(), (c.waits ? waiting + "rm -f " + files[0] + "\n" : "") + c.console);
-    EXPECT_EQ(readfile(files[0]), c.library ? "AACGTT\nCGTTAA\nGGGGCCA\nTTTT\n" : "earlier reads\n");
+    EXPECT_EQ(readfile(files[0]), ours);
+    if (!c.library) {
+      EXPECT_EQ(std::filesystem::last_write_time(files[0]), before);
+    }
     for (const auto& f : files) EXPECT_TRUE(std::filesystem::is_regular_file(f)) << f;
     EXPECT_EQ(set.contigpool.size(), 3u);
     EXPECT_EQ(set.matepool.size(), 8u);
@@ -190,7 +208,7 @@ TEST_F(InitialContigs, WaitAndReuseFollowTheStateOfTheFiles) {
 
 TEST_F(InitialContigs, ReuseWritesNothingAndLogsNoTimes) {
   writecanned(standard);
-  writefile(files[0], "earlier reads\n");
+  writefile(files[0], "AACGTT\nCGTTAA\nGGGGCCA\nTTTT\n");
   writefile(files[5], "");
   auto before = std::filesystem::last_write_time(files[0]);
   auto set = run(reads, fake(standard));
@@ -317,10 +335,10 @@ TEST_F(InitialContigs, EmptyReadPoolStillCallsTheLibrary) {
 
 TEST_F(InitialContigs, ParsingEdgeCases) {
   // Contig 0 of exactly k_mer letters has one slot and contig 1 starts at the
-  // next weight; the unterminated last contig line is lost and its weights
-  // become slots of no contig. Links: two tabs, an empty field 0 with a flag
-  // in field 1, and flags other than "1".
-  Canned c{"ACGT\nACGTT\nAAAAAA", "1,2,3,4,5,6,", "0,5,", "\t1,\t\n1,\t1,\t1,0,\t1,x,\t\n"};
+  // next weight; weights past the last contig's become slots of no contig.
+  // Links: two tabs, an empty field 0 with a flag in field 1, and flags
+  // other than "1".
+  Canned c{"ACGT\nACGTT\n", "1,2,3,4,5,6,", "0,5,", "\t1,\t\n1,\t1,\t1,0,\t1,x,\t\n"};
   auto set = run(ReadPool{"ACGTT"}, fake(c));
   ASSERT_EQ(set.contigpool.size(), 2u);
   ASSERT_EQ(set.nodepool.size(), 6u);

@@ -112,7 +112,7 @@ TEST_F(KpGraphExchange, BoundsOutsideThePool) {
   } cases[] = {
       {"0,", {}},
       {"", {}},
-      {"0,3,5", {3}},     // the last bound without its comma is lost
+      {"0,3,\n", {3}},   // blanks after the last comma are no bound
       {"0,1,1,9,", {1, 0, 2}},
       {"2,1,", {0}},
   };

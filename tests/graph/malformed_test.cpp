@@ -16,7 +16,7 @@
 #include "control/usage.h"
 #include "graph/initialcontigs.h"
 #include "graphtesting.h"
-#include "input/inputdriver.h"
+#include "pipelines/readsandcontigs.h"
 #include "support/runprogram.h"
 
 namespace lumoro {
@@ -48,8 +48,8 @@ class Malformed : public testing::GraphTest {
     workinscratch();
   }
 
-  // A whole job whose default pipeline reads the libraries and makes the
-  // initial contigs, as a run begins.
+  // A whole job whose default pipeline reads the libraries, checks the pool
+  // and makes the initial contigs, as a run begins.
   Outcome job(const std::vector<std::string>& args) {
     Outcome o;
     std::FILE* errors = std::tmpfile();
@@ -59,11 +59,12 @@ class Malformed : public testing::GraphTest {
     out().seterrors(errors);
     DriverTable drivers;
     drivers[4] = [&](const Value& infile1, const Value& infile2) {
-      const ReadPool pool = inputreadlist(infile1, infile2);
-      o.reads = static_cast<std::int64_t>(pool.size());
+      const libraryreads r = readlibraries(infile1, infile2);
+      o.reads = static_cast<std::int64_t>(r.readpool.size());
+      checkreadlengths(r.readpool, &r.tally);
       arena<nodeslot> slots;
       arena<scontig> contigs;
-      preprocessingcontigpc(pool, slots, contigs);
+      preprocessingcontigpc(r.readpool, slots, contigs);
     };
     RunHooks hooks;
     hooks.clock = [] { return 1700000000.25; };
@@ -93,6 +94,12 @@ class Malformed : public testing::GraphTest {
 TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
   const std::string usage = shortusagetext();
   const std::string longitem(1000000, 'x');
+  // Lines of 1 KiB up to one byte past 16 MiB.
+  std::string bigconfig;
+  for (int i = 0; i < 16 * 1024; ++i) bigconfig += "-o=" + std::string(1020, 'o') + "\n";
+  bigconfig += "#";
+  const std::string tooshort =
+      "The -k is larger than the length of read, so retry with a smaller number.\n";
   // Files of the earlier run whose weights file `c3` is bad.
   auto earlierrun = [](const std::string& c3) {
     return std::vector<std::pair<std::string, std::string>>{
@@ -103,6 +110,16 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
         {exchange(5), fixture("exchange.c5")},
         {exchange(6), ""},
         {"reads.fa", fixture("reads.fa")}};
+  };
+  // Files of an earlier run whose file n was cut to `content`.
+  auto cutrun = [&](int n, const std::string& content) {
+    auto files = earlierrun("3,4,5,6,7,");
+    files[static_cast<std::size_t>(n - 1)].second = content;
+    return files;
+  };
+  auto cutshort = [](int n, const std::string& item, const char* terminator) {
+    return "lumoro: error: malformed exchange file " + exchange(n) + ", line 1: the file ends "
+           "inside " + item + ", before its " + terminator + ": the file was cut short\n";
   };
   struct Case {
     const char* name;
@@ -135,11 +152,63 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        "lumoro: warning: pair_2.fa ended at line 6, before pair_1.fa; the 2 records left in "
        "pair_1.fa were not read.\n",
        6},
-      // Raw bytes of the input are escaped in every message.
+      // Dropped reads and broken framing are told; the reads kept stay those
+      // the rules keep.
+      {"one FASTA header deleted",
+       {{"deleted-header.fa", fixture("deleted-header.fa")}},
+       {"-k", "21", "-i1", "deleted-header.fa"},
+       0, "",
+       "lumoro: warning: deleted-header.fa, line 5: the FASTA header does not begin with \">\": "
+       "\"CCAGTCAATAATGTCCGACGGCGTTGTAGTCATTTAGAGAATAGCTTTAATATCTGAAAG\"; 3 more records of the "
+       "file have broken framing.\n"
+       "lumoro: warning: deleted-header.fa: 6 records read, 2 reads kept; dropped: 4 no longer "
+       "than the k-mer length (21).\n",
+       2},
+      {"mates dropped for letters, length and their mate; framing broken in both files",
+       {{"broken_1.fq", fixture("broken_1.fq")}, {"broken_2.fq", fixture("broken_2.fq")}},
+       {"-k", "21", "-i1", "broken_1.fq", "-i2", "broken_2.fq"},
+       0, "",
+       "lumoro: warning: broken_1.fq, line 15: the FASTQ separator does not begin with \"+\": "
+       "\"=\"; 1 more record of the file has broken framing.\n"
+       "lumoro: warning: broken_2.fq, line 21: the FASTQ header does not begin with \"@\": "
+       "\"p5/2\".\n"
+       "lumoro: warning: broken_1.fq and broken_2.fq: 12 records read, 8 reads kept; dropped: 1 "
+       "with letters other than A, C, G, T, 1 no longer than the k-mer length (21) and 2 whose "
+       "mate was dropped.\n",
+       8},
+      // An empty pool keeps its console line; standard error says why.
+      {"no record in the read file",
+       {{"no-record.fa", ""}},
+       {"-k", "21", "-i1", "no-record.fa"},
+       1, "start:\n" + tooshort,
+       "lumoro: warning: No read was kept: the read files hold no record.\n",
+       0},
+      {"every read holds another letter",
+       {{"other-letters.fa", fixture("other-letters.fa")}},
+       {"-k", "21", "-i1", "other-letters.fa"},
+       1, "start:\n" + tooshort,
+       "lumoro: warning: other-letters.fa: 3 records read, 0 reads kept; dropped: 3 with letters "
+       "other than A, C, G, T.\n"
+       "lumoro: warning: No read was kept: every read holds a letter other than A, C, G, T.\n",
+       0},
+      {"every read no longer than -k",
+       {{"reads.fa", fixture("reads.fa")}},
+       {"-k", "100", "-i1", "reads.fa"},
+       1, "start:\n" + tooshort,
+       "lumoro: warning: reads.fa: 2 records read, 0 reads kept; dropped: 2 no longer than the "
+       "k-mer length (100).\n"
+       "lumoro: warning: No read was kept: no read is longer than the k-mer length (100); retry "
+       "with a smaller -k.\n",
+       0},
+      // A CR LF configuration file is read as an LF one.
       {"CR LF configuration file",
        {{"crlf.cfg", fixture("crlf.cfg")}, {"blank-line.fa", fixture("blank-line.fa")}},
        {"config", "crlf.cfg"},
-       1, "Option -k: \"31\\r\" is not an integer of at least 1.\n" + usage, ""},
+       0, "",
+       "lumoro: warning: blank-line.fa: reading stopped at line 13, a blank line; the rest of the "
+       "file was not read.\n",
+       6},
+      // Raw bytes of the input are escaped in every message.
       {"CR inside a colour line",
        {{"cr-colour.csfa", fixture("cr-colour.csfa")}},
        {"-k", "21", "-i1", "cr-colour.csfa"},
@@ -158,6 +227,11 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        1, "",
        "lumoro: error: malformed exchange file " + exchange(3) + ", line 1: item 1 (\"" +
            std::string(200, 'x') + "\"... (1000000 bytes)) is not an integer\n",
+       2},
+      {"byte 0x9b in an exchange file", earlierrun("3,4\x9b,5,6,7,"),
+       {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       "lumoro: error: malformed exchange file " + exchange(3) +
+           ", line 1: item 2 (\"4\\x9b\") is not an integer\n",
        2},
       // Weights are counts whose sums cannot overflow; the wrong file is named.
       {"negative weight",
@@ -181,11 +255,25 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        "lumoro: error: malformed exchange file " + exchange(3) + ", line 1: it holds no node "
        "weight, yet " + exchange(2) + " holds 1 contig\n",
        2},
+      // A file cut short is the file named, whichever file would first
+      // disagree with the rest.
+      {"contigs file cut short", cutrun(2, "CAACCAACGCAG"), {"-k", "21", "-i1", "reads.fa"}, 1,
+       "", cutshort(2, "item 1 (\"CAACCAACGCAG\")", "line end"), 2},
+      {"weights file cut short", cutrun(3, "3,4,5,6"), {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       cutshort(3, "item 4 (\"6\")", "\",\""), 2},
+      {"read-ends file cut short", cutrun(4, "0,4,1,4"), {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       cutshort(4, "item 4 (\"4\")", "\",\""), 2},
+      {"links file cut short", cutrun(5, "\t\t"), {"-k", "21", "-i1", "reads.fa"}, 1, "",
+       cutshort(5, "item 1 (\"\\t\\t\")", "line end"), 2},
       // Unbounded inputs are refused before they are read or allocated.
       {"configuration file without line ends",
        {{"reads.fa", fixture("reads.fa")}},
        {"config", "/dev/zero", "-i1", "reads.fa"},
        1, "Configuration file /dev/zero, line 1: longer than 65536 bytes.\n" + usage, ""},
+      {"configuration file over 16 MiB",
+       {{"big.cfg", bigconfig}},
+       {"config", "big.cfg"},
+       1, "Configuration file big.cfg: larger than 16777216 bytes (16 MiB).\n" + usage, ""},
       {"configuration line over 64 KiB",
        {{"long.cfg", "-k=21\n-o=" + std::string(70000, 'o') + "\n"}},
        {"config", "long.cfg"},

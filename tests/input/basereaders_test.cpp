@@ -185,6 +185,48 @@ TEST_F(BaseReaders, ReadingEndedBeforeTheDataIsWarnedOnStandardError) {
   EXPECT_EQ(warnings().size(), mark) << warnings();
 }
 
+// Dropped reads and broken framing never change what is kept; they are told
+// on standard error: the first broken record of each file with its line (a
+// record with several faults counts once), then one line per library of what
+// went and why, and nothing when every read was kept and framed right.
+TEST_F(BaseReaders, DroppedReadsAndBrokenFramingAreToldOnStandardError) {
+  params().k_mer = 4;
+  const std::string longheader(300, 'h');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int64_t trim;
+    Strings kept;
+    std::string warned;  // after "lumoro: warning: <file>", each line
+  } cases[] = {
+      {"all kept", "@a\nACGTA\n+a\nIIIII\n@b\nCCGGA\n+\nIIIII\n", 0, {"ACGTA", "CCGGA"}, ""},
+      {"quality measured before the trim", "@a\nACGTAC\n+\nIIIIII\n", 2, {}, 
+       ": 1 record read, 0 reads kept; dropped: 1 no longer than the k-mer length (4).\n"},
+      {"faults in two records, the second with two",
+       "@a\nACGTA\n+\nIIIIII\n@b\nACNTA\n-\nII\n@c\nacgtt\n+\nIIIII\n", 0, {"ACGTA", "ACGTT"},
+       ", line 4: the quality line holds 6 characters for a sequence of 5; 1 more record of "
+       "the file has broken framing.\n"
+       "<f>: 3 records read, 2 reads kept; dropped: 1 with letters other than A, C, G, T.\n"},
+      {"a long header without its sign is cut in the message",
+       longheader + "\nACGTA\n+\nIIIII\n", 0, {"ACGTA"},
+       ", line 1: the FASTQ header does not begin with \"@\": \"" + longheader.substr(0, 200) +
+           "\"... (300 bytes).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string f = file("d.fq", c.text);
+    const std::size_t mark = warnings().size();
+    EXPECT_EQ(strings(readfqfile(f, 100, c.trim)), c.kept);
+    std::string expected;
+    if (!c.warned.empty()) {
+      expected = "lumoro: warning: " + f + c.warned;
+      for (std::size_t at; (at = expected.find("<f>")) != std::string::npos;)
+        expected.replace(at, 3, "lumoro: warning: " + f);
+    }
+    EXPECT_EQ(warnings().substr(mark), expected);
+  }
+}
+
 TEST_F(BaseReaders, PairTrimsAndLineEndsPerFile) {
   params().k_mer = 2;
   const std::string lf = file("lf.fq", "@a\nACGTAC\n+\nIIIIII\n");

@@ -80,7 +80,17 @@ TEST_F(ColourReaders, PairJoinsByNameTriple) {
   EXPECT_TRUE(readcsfapair(a, c).empty());
   // A missing colour in either mate drops both; both files move on.
   const std::string d = file("d.csfa", csfile({">1_1_2_R3", "G3.33", ">1_2_1_R3", "G0000"}));
-  EXPECT_EQ(strings(readfullcsfapair(a, d)), (Strings{"T2222", "G0000"}));
+  const std::size_t mark = warnings().size();
+  readtally tally;
+  EXPECT_EQ(strings(readfullcsfapair(a, d, 10, 0, std::nullopt, &tally)),
+            (Strings{"T2222", "G0000"}));
+  // What went is told: a's (1,1,1) has no mate, d's (1,1,2) a missing colour.
+  EXPECT_EQ(warnings().substr(mark),
+            "lumoro: warning: " + a + " and " + d +
+                ": 5 records read, 2 reads kept; dropped: 1 with a missing colour (\".\"), 1 "
+                "whose mate was dropped and 1 without a mate of the same name.\n");
+  EXPECT_EQ(tally.records, 5);
+  EXPECT_EQ(tally.dropped(), 3);
 }
 
 TEST_F(ColourReaders, HeaderNamesAndDerivedTrims) {

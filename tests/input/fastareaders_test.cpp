@@ -47,6 +47,9 @@ TEST_F(FastaReaders, WeightedRecords) {
   EXPECT_EQ(readfawfile(f),
             (Weighted{{"ACGT", 15}, {"ACGG", 3}, {"", -1}, {"TTTT", 9}}));
   EXPECT_EQ(log(), f + " exhausted! only 4 reads are read.\n");
+  EXPECT_EQ(warnings(), "lumoro: warning: " + f +
+                            ": 7 records read, 4 reads kept; dropped: 3 with letters other than A, "
+                            "C, G, T.\n");
   // The limit: no exhausted line when reached.
   const std::size_t mark = log().size();
   EXPECT_EQ(readfawfile(f, 2), (Weighted{{"ACGT", 15}, {"ACGG", 3}}));

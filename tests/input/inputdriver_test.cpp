@@ -97,6 +97,34 @@ TEST_F(InputDriver, SecondFileAndLibraries) {
   EXPECT_EQ(strings(inputreadlist(a, Value(), 1, 1)), (Strings{"ACGT"}));
 }
 
+// The tally adds up every library of a list; an empty pool says why, from
+// the figures of all its libraries.
+TEST_F(InputDriver, TallyAddsUpTheLibrariesAndTellsWhyNoReadWasKept) {
+  const std::string a = file("a.fa", ">a\nACGTA\n>b\nACG\n");
+  const std::string b = file("b.fq", "@a\nACNTA\n+\nIIIII\n");
+  readtally tally;
+  EXPECT_EQ(inputreadlist(Value(ValueList{Value(a), Value(b)}), Value(), 100, 0, &tally).size(),
+            1u);
+  EXPECT_EQ(tally.records, 3);
+  EXPECT_EQ(tally.kept, 1);
+  EXPECT_EQ(tally.tooshort, 1);
+  EXPECT_EQ(tally.otherletters, 1);
+  struct Case {
+    readtally tally;
+    std::string why;
+  } cases[] = {
+      {{}, "the read files hold no record."},
+      {{.records = 2, .otherletters = 2}, "every read holds a letter other than A, C, G, T."},
+      {{.records = 4, .tooshort = 4},
+       "no read is longer than the k-mer length (3); retry with a smaller -k."},
+      {{.records = 3, .missingcolour = 3}, "every read holds a missing colour (\".\")."},
+      {{.records = 6, .otherletters = 1, .tooshort = 3, .matewent = 2},
+       "of 6 records, 1 with letters other than A, C, G, T, 3 no longer than the k-mer length "
+       "(3) and 2 whose mate was dropped."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(whyempty(c.tally), "No read was kept: " + c.why);
+}
+
 TEST_F(InputDriver, MixedColourAndBaseSpaceIsAnInputError) {
   const std::string fq = file("a.fq", kFastq);
   const std::string cs = file("b.csfasta", kColour);

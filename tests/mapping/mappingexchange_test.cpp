@@ -78,8 +78,6 @@ TEST_F(MappingExchange, ReadsEveryWellFormedListLayout) {
        {{"1/5/1"}, {"0/17/0"}}},
       {"blanks around the numbers", {" 1 , 0 ,", "5 ,17,", "1, 0,", " 0, 2 ,2,"},
        {{"1/5/1", "0/17/0"}, {}}},
-      {"file 3 without its last comma loses a hit", {"1,0", "5,17,", "1,0,", "0,1,1,"},
-       {{"1/5/1"}, {}}},
       {"surplus offsets and orientations are ignored", {"0,", "3,4,5,", "0,1,x,", "0,0,1,"},
        {{}, {"0/3/0"}}},
       {"a descending range is empty", {"0,1,", "3,4,", "1,1,", "1,0,2,"},
@@ -108,8 +106,12 @@ TEST_F(MappingExchange, MalformedResultsNameTheFileAndLine) {
        "queries (3 expected)"},
       {"empty range list", {"", "", "", ""},
        "malformed exchange file systemfilec6out, line 1: the range list holds 0 entries"},
+      // Our library ends every number with its comma: a last number without
+      // one is a cut file, never a number silently lost.
       {"range list without its last comma", {"0,", "1,", "1,", "0,\n1,\n1"},
-       "systemfilec6out, line 2: the range list holds 2 entries"},
+       "systemfilec6out, line 3: the file ends inside item 3 (\"1\")"},
+      {"hit list without its last comma", {"1,0", "5,17,", "1,0,", "0,1,1,"},
+       "systemfilec3out, line 1: the file ends inside item 2 (\"0\")"},
       {"range list longer than the queries", {"0,", "1,", "1,", "0,1,1,1,"},
        "systemfilec6out, line 1: the range list holds more than 3 entries for 2 queries"},
       {"range past the hits", {"0,", "1,", "1,", "0,\n1,\n2,"},

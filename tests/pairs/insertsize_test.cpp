@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "contigs/nodepositions.h"
 #include "contigs/poolfixture.h"
 #include "control/errors.h"
+#include "records/nodepositions.h"
 
 namespace lumoro::testing {
 namespace {
@@ -33,6 +33,8 @@ TEST(ReportList, LinesAndEstimate) {
       {{-3, 0}, {2, 0, -3, -2, 0, 0, 1, 0, 1, 0, 1}},
       {{-7, -8, -5, -20, -6}, {5, -5, -20, -10, 0, -7, 1, -5, 1, -6, 1}},
       {{100, 300, 310, 320}, {4, 320, 100, 257, 0, 310, 1, 320, 1, 310, 1}},
+      // Both edges of the band (0.8 and 1.2 times the median) are in it.
+      {{80, 80, 100, 120, 120}, {5, 120, 80, 100, 1, 100, 1, 120, 2, 100, 1}},
   };
   const char* labels[] = {"total:", "max:", "min:", "average:", "average count:", "medium:", "medium count:",
                           "frequent:", "frequent count:", "insert size:", "count:"};

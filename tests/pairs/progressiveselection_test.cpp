@@ -35,22 +35,29 @@ TEST_F(ProgressiveTest, OneLinkPerEndBySupportThenDistanceThenCreation) {
     const char* name;
     ValueList tob, toc;  // estimates of A's end links to B and to C
     const char* anext;
+    bool bothtob = false;  // the second link goes to B's end, flag false, instead
   };
   const std::vector<row> rows = {
       {"more support wins", repeat(100, 3), repeat(200, 2), "B+ 100"},
       {"equal support: the larger distance", repeat(100, 2), repeat(200, 2), "C+ 200"},
       {"all equal: the contig made first", repeat(100, 2), repeat(100, 2), "B+ 100"},
+      {"all equal between the same two contigs: the true flag", repeat(100, 2), repeat(100, 2),
+       "B+ 100", true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     auto pool = contigs("ABC");
     mlink(pool[0], true, pool[1], false, true, r.tob);
-    mlink(pool[0], true, pool[2], false, true, r.toc);
+    if (r.bothtob)
+      mlink(pool[0], true, pool[1], true, false, r.toc);
+    else
+      mlink(pool[0], true, pool[2], false, true, r.toc);
     Capture capture;
     EXPECT_EQ(&prograsivelink(pool, 500, 100.0), &pool);
     EXPECT_EQ(nextlinks(pool[0]), r.anext);
     const bool btaken = r.anext[0] == 'B';
     EXPECT_EQ(prelinks(pool[1]), btaken ? "A+ 100" : "");
+    EXPECT_EQ(nextlinks(pool[1]), "");
     EXPECT_EQ(prelinks(pool[2]).empty(), btaken);
     EXPECT_EQ(counts(capture.text()), "trace:|trace:|total link: 4|half link: 2|use 1 links|trace:|");
     for (std::size_t j = 0; j < pool.size(); ++j) EXPECT_EQ(pool[j]->id, static_cast<std::int64_t>(j));

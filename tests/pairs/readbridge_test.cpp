@@ -6,10 +6,10 @@
 #include <random>
 #include <set>
 
-#include "contigs/nodepositions.h"
 #include "contigs/poolfixture.h"
 #include "control/errors.h"
 #include "pairs/readgap.h"
+#include "records/nodepositions.h"
 #include "records/reverse.h"
 
 namespace lumoro::testing {
@@ -312,28 +312,64 @@ TEST_F(ReadBridgeTest, OverlappingEndsJoinOnTheirOverlap) {
   EXPECT_EQ(log.text(), "insert  3\n");  // 9 - 6: the 8-letter test failed
 }
 
-// The mend: A grew at its start after its slots were last placed. Its reads
-// must still find the true gap, not one shortened by the absorbed slots
-// (which would copy the wrong read letters into the contig).
-TEST_F(ReadBridgeTest, ContigThatGrewAtItsStartIsPlacedAfresh) {
+// A took in A0 at its start after the slots were last placed. Reads whose
+// first k-mer slot named A then count, at fresh positions: they find the
+// true gap, not one shortened by the absorbed slots (which would copy the
+// wrong read letters into the contig). Reads whose slot named A0, no longer
+// in the pool, are ignored as before the placement, though it now puts them
+// on A: counting them would join what the reads of the pool never join
+// (they are mostly repeat reads).
+TEST_F(ReadBridgeTest, ContigThatGrewAtItsStartIsPlacedAfreshForTheReadsThatCount) {
   params().c_number = 3;
   const std::string P = random(40), B = random(40);
   const std::string genome = P + "CCAGTTACGT" + B;
-  scontig* a0 = make("A0", P.substr(0, 14));
-  scontig* a = make("A", P.substr(6));  // shares k_mer - 1 letters with A0
-  scontig* b = make("B", B);
-  index(a0);
-  index(a);
-  index(b);
-  std::vector<scontig*> all{a0, a, b};
-  ssetnodeinfo(all);
-  linkpre(a, a0, true);
-  ASSERT_TRUE(a->extendpre(a, true, 1));
-  ASSERT_EQ(a->sequence.view(), P);
-  spanning(genome, 29, 3);
-  auto joined = materead({a, b}, matepool, ReadPool(reads));
-  EXPECT_EQ(order(joined), "A");
-  EXPECT_EQ(a->sequence.view(), genome);
+  const std::string bases = "CCAGTTACGT";
+  const std::string seen = "19:" + bases;
+  struct Case {
+    const char* name;
+    std::size_t own;    // reads from A's own part (k-mer slot named A)
+    std::size_t stale;  // reads from A0's part (slot named A0)
+    std::string observed;  // on A's end side, towards B
+  } cases[] = {
+      {"reads of A count at fresh positions", 3, 0, seen + " " + seen + " " + seen},
+      {"reads of the absorbed A0 are ignored", 0, 3, ""},
+      {"only the reads of A count", 2, 3, seen + " " + seen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    names.clear();
+    kmers.clear();
+    reads.clear();
+    matepool.clear();
+    scontig* a0 = make("A0", P.substr(0, 14));
+    scontig* a = make("A", P.substr(6));  // shares k_mer - 1 letters with A0
+    scontig* b = make("B", B);
+    index(a0);
+    index(a);
+    index(b);
+    std::vector<scontig*> all{a0, a, b};
+    ssetnodeinfo(all);
+    linkpre(a, a0, true);
+    ASSERT_TRUE(a->extendpre(a, true, 1));
+    ASSERT_EQ(a->sequence.view(), P);
+    // From A's slots 23, 24, 25 (29 to 31 after the growth) to B's slot 0.
+    for (std::size_t i = 0; i < c.own; ++i) addread(genome, 29 + i, 30, i % 2 == 0);
+    // From A0's slots 2, 3, 4 to B's slots 1, 2, 3: long reads, which a
+    // count would link both ends of A to B.
+    for (std::size_t i = 0; i < c.stale; ++i) addread(genome, 2 + i, 58, i % 2 == 0);
+    std::vector<scontig*> pool{a, b};
+    readgapstore store(pool);
+    collectreadgaps(pool, matepool, readpool = ReadPool(reads), store);
+    EXPECT_EQ(nexts(a), c.observed.empty() ? "" : "B+");
+    EXPECT_EQ(pres(a), "");
+    EXPECT_EQ(c.observed.empty() ? "" : shown(store.side(0, true)[0]), c.observed);
+    if (c.stale == 0) {
+      // Joined, A spells the genome: the read's bases between them.
+      auto joined = materead({a, b}, matepool, ReadPool(reads));
+      EXPECT_EQ(order(joined), "A");
+      EXPECT_EQ(a->sequence.view(), genome);
+    }
+  }
 }
 
 TEST_F(ReadBridgeTest, ReadAcrossACircularContigLinksItToItself) {

@@ -234,6 +234,14 @@ TEST_F(Driver, ReferenceMappingOnlyWithReferenceContigs) {
   params().reference = path("ref.fa");
   run(file("frag_1.fq"), file("frag_2.fq"));
   EXPECT_EQ(only("mapref"), (Strings{"mapref 2"}));
+
+  // A reference file without records gives no reference set: no mapping.
+  calls.clear();
+  estimates = {200};
+  testing::writefile(path("empty.fa"), "");
+  params().reference = path("empty.fa");
+  run(file("frag_1.fq"), file("frag_2.fq"));
+  EXPECT_EQ(first("mapref"), -1);
 }
 
 TEST_F(Driver, StopsBeforeAnyExchangeFile) {

@@ -12,7 +12,7 @@
 
 #include "alternativetesting.h"
 #include "contigs/bubbles.h"
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 #include "graph/kmertable.h"
 #include "control/errors.h"
 #include "control/parameters.h"

@@ -7,6 +7,7 @@
 #include "records/kmer.h"
 #include "records/node.h"
 #include "records/nodeslot.h"
+#include "records/nodepositions.h"
 #include "records/numbers.h"
 #include "records/read.h"
 #include "records/reverse.h"

@@ -146,6 +146,10 @@ TEST_F(NodeTest, FindsplitTable) {
       {"two, below idealnumber", 5, {{"ACGTA", 2}, {"TCGTC", 1}}, dflt, -1, 'N', 3, "ACGTA"},
       {"two, below idealnumber, model off", 5, {{"ACGTA", 2}, {"TCGTC", 1}}, Value(0.0), 0, 'T', 3, ""},
       {"two equal, later letter", 5, {{"ACGTA", 4}, {"ACCTA", 4}}, dflt, 2, 'G', 8, ""},
+      {"two equal above the gate, two differences: the first, larger letter", 8,
+       {{"ACGTAAAA", 5}, {"ATGAAAAA", 5}}, dflt, 1, 'T', 10, ""},
+      {"two equal above the gate, the other order", 8, {{"ATGAAAAA", 5}, {"ACGTAAAA", 5}}, dflt, 1,
+       'T', 10, ""},
       {"two equal, too light: earlier letters", 4, {{"ACGT", 2}, {"ATGA", 2}}, dflt, -1, 'N', 4, "ACGA"},
       {"two identical", 4, {{"ACGT", 2}, {"ACGT", 9}}, dflt, -1, 'N', 11, "ACGT"},
       {"three, tie keeps A, ds truncates to 0", 3, {{"AGG", 3}, {"CGG", 2}, {"CGG", 1}}, dflt, 0, 'C', 6, "AGG"},
@@ -242,6 +246,19 @@ TEST_F(NodeTest, SplitnodeListsPiecesDepthFirst) {
   EXPECT_EQ(p2[0]->sequence, "ACGTA");
   EXPECT_EQ(p2[1]->weight, 3);
   EXPECT_EQ(p2[1]->sequence, "ACGTC");
+
+  // Two of equal weight: the one with the larger letter at the first
+  // difference leaves, whichever comes first.
+  setk(8);
+  for (bool larger : {true, false}) {
+    node* eq = larger ? nodeof({{"ATGAAAAA", 5}, {"ACGTAAAA", 5}})
+                      : nodeof({{"ACGTAAAA", 5}, {"ATGAAAAA", 5}});
+    auto p4 = eq->splitnode(nodes);
+    ASSERT_EQ(p4.size(), 2u);
+    EXPECT_EQ(p4[0]->sequence, "ACGTAAAA");
+    EXPECT_EQ(p4[1]->sequence, "ATGAAAAA");
+  }
+  setk(5);
 
   // No split: the node alone, its list unchanged.
   node* whole = nodeof({{"ACGTA", 10}});

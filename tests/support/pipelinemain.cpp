@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/parameters.h"
+#include "control/runfiles.h"
 #include "control/startup.h"
 #include "pipelines/drivers.h"
 #include "pipelines/smallrna.h"
@@ -39,6 +40,7 @@ std::optional<std::int64_t> takeswitch(std::vector<std::string>& args, const std
 }  // namespace
 
 int main(int argc, char** argv) {
+  lumoro::catchinterrupts();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   lumoro::RunHooks hooks;

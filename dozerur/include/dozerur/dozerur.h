@@ -76,10 +76,11 @@ bool indistance(std::string_view s1, std::string_view s2, std::int64_t p);
 // are exactly those the measure allows. k_mer must be from 1 to largestk,
 // p_mer not negative, i_mer at least 1.
 //
-// Cost: an index of the targets' seed positions (about 6 bytes per target
-// letter, targets up to 2^32 - 2 letters in all), then p_mer + 1 lookups per
-// query strand and a packed comparison per candidate; the queries are read
-// one at a time.
+// Cost: an index of every target position (4 to 8 bytes per target letter,
+// targets up to 2^32 - 2 letters in all), then p_mer + 1 lookups per query
+// strand and a packed comparison per candidate (a few banded alignments for
+// the align forms); short blocks on long targets give many candidates. The
+// queries are read and their hits written one at a time.
 
 // Hits within p_mer mismatches: the whole query against a stretch of its
 // length inside one target. Writes f3, f4, f5 (orientation, 1 or 0) and f6.

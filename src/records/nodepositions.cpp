@@ -1,4 +1,4 @@
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 
 #include <cstdint>
 #include <variant>
@@ -17,7 +17,7 @@ void placeslots(const std::vector<scontig*>& contigpool) {
   }
 }
 
-void placenodesof(const std::vector<contig*>& contigpool) {
+void placenodes(const std::vector<contig*>& contigpool) {
   for (contig* c : contigpool) {
     std::int64_t j = 0;
     for (noderef& r : *c->nodelist) {
@@ -35,26 +35,22 @@ void placenodesof(const std::vector<contig*>& contigpool) {
 
 }  // namespace
 
-const std::vector<scontig*>& placenodes(const std::vector<scontig*>& contigpool) {
+std::vector<scontig*>& ssetnodeinfo(std::vector<scontig*>& contigpool) {
   placeslots(contigpool);
   return contigpool;
 }
 
-const std::vector<contig*>& placenodes(const std::vector<contig*>& contigpool) {
-  placenodesof(contigpool);
+const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpool) {
+  placeslots(contigpool);
   return contigpool;
 }
 
-std::vector<scontig*>& ssetnodeinfo(std::vector<scontig*>& contigpool) {
+std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool) {
   placenodes(contigpool);
   return contigpool;
 }
 
-const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpool) {
-  return placenodes(contigpool);
-}
-
-std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool) {
+const std::vector<contig*>& setnodeinfo(const std::vector<contig*>& contigpool) {
   placenodes(contigpool);
   return contigpool;
 }

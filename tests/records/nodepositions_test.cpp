@@ -1,16 +1,35 @@
-#include "contigs/nodepositions.h"
+#include "records/nodepositions.h"
 
 #include <gtest/gtest.h>
 
-#include "contigs/poolfixture.h"
-#include "contigs/poolupkeep.h"
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "control/errors.h"
+#include "records/recordfixture.h"
 
 namespace lumoro::testing {
 namespace {
 
-class NodePositionsTest : public PoolTest {
+class NodePositionsTest : public RecordTest {
  protected:
+  void SetUp() override {
+    RecordTest::SetUp();
+    setk(5);
+  }
+  scontig* make(const std::string& name, const std::string& sequence) {
+    scontig* c = RecordTest::make(sequence);
+    names[c] = name;
+    return c;
+  }
+  contig* makenode(const std::string& sequence) {
+    node* n = nodes.make();
+    n->sequence = sequence;
+    n->weight = 1;
+    return nodecontigs.make(n);
+  }
   // "A0 A1 B0": the recorded contig and position of each slot of c.
   std::string places(scontig* c) {
     std::string s;
@@ -20,6 +39,10 @@ class NodePositionsTest : public PoolTest {
     }
     return s;
   }
+
+  std::map<const scontig*, std::string> names;
+  arena<node> nodes;
+  arena<contig> nodecontigs;
 };
 
 TEST_F(NodePositionsTest, EverySlotNamesItsContigAndPosition) {
@@ -53,13 +76,13 @@ TEST_F(NodePositionsTest, PositionsFollowGrowthAtBothEnds) {
   scontig* n = make("N", "CCATTG");   // 2 slots
   linkpre(c, p, true);
   linknext(c, n, true);
-  for (auto* x : {p, c, n}) x->fresh = false;
   std::vector<scontig*> pool{c, p, n};
   ssetnodeinfo(pool);
   nodeslot* firstofc = (*c->nodelist)[0];
   nodeslot* firstofn = (*n->nodelist)[0];
-  std::vector<scontig*> merged = prunecontig(pool);
-  ASSERT_EQ(order(merged), "C");
+  ASSERT_TRUE(c->extendnext(c));
+  ASSERT_TRUE(c->extendpre(c));
+  std::vector<scontig*> merged{c};
   EXPECT_EQ(c->sequence.view(), "GGAGTACCATTG");
   // Stale until the next placement.
   EXPECT_EQ(*firstofc->index, 0);
@@ -72,7 +95,7 @@ TEST_F(NodePositionsTest, PositionsFollowGrowthAtBothEnds) {
 }
 
 TEST_F(NodePositionsTest, NodeContigsGetPlaces) {
-  contig* a = makenode("A", "ACGTA");
+  contig* a = makenode("ACGTA");
   std::vector<contig*> pool{a};
   EXPECT_EQ(&setnodeinfo(pool), &pool);
   node* n = std::get<node*>((*a->nodelist)[0]);

@@ -6,8 +6,10 @@
 // they need them: joins, merges and repeat copies move slots between contigs
 // and shift positions, and only this call brings the slots up to date.
 //
-// getreverse (the reverse complement through `rdna`) lives with the records;
-// it is made available here for the steps that work with node positions.
+// It sits with the records so that every step that reads placements (the
+// cleaners, the read-bridge and mate-pair linkers, the pipelines) reaches it
+// from below. getreverse (the reverse complement through `rdna`) comes with
+// this header for the steps that work with node positions.
 #include <vector>
 
 #include "records/contig.h"
@@ -29,10 +31,15 @@ const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpoo
 // name no node contig; it only gets its position j. Returns the list passed
 // in. One pass over the node lists.
 std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool);
+const std::vector<contig*>& setnodeinfo(const std::vector<contig*>& contigpool);
 
 // Either of the two above by the kind of the pool, for the steps written
 // once over both kinds (contigkinds.h). Returns the list passed in.
-const std::vector<scontig*>& placenodes(const std::vector<scontig*>& contigpool);
-const std::vector<contig*>& placenodes(const std::vector<contig*>& contigpool);
+inline const std::vector<scontig*>& placepool(const std::vector<scontig*>& contigpool) {
+  return ssetnodeinfo(contigpool);
+}
+inline const std::vector<contig*>& placepool(const std::vector<contig*>& contigpool) {
+  return setnodeinfo(contigpool);
+}
 
 }  // namespace lumoro

@@ -1,0 +1,66 @@
+#pragma once
+// Files a run makes on its way that must never outlive it or be mistaken for
+// a result: the paths removed when the run is interrupted, the leftovers of
+// runs that no longer exist, and the tests a path passes before anything is
+// written to it.
+#include <string>
+#include <vector>
+
+namespace lumoro {
+
+// Installs the handlers of SIGINT, SIGTERM and SIGHUP: they remove every
+// path registered below, write one line saying the run was interrupted to
+// standard error and end the process by the same signal (non-zero status).
+// The executable calls it once; library code never does.
+void catchinterrupts();
+
+// A path removed if the run is interrupted while the guard lives (a file this
+// run is writing that must not be left half done). Registration copies the
+// name into a fixed table that the signal handler can read; when the table is
+// full the path is not guarded (a later run still removes what it finds).
+class interruptguard {
+ public:
+  interruptguard() = default;
+  explicit interruptguard(const std::string& path) { guard(path); }
+  ~interruptguard() { release(); }
+  interruptguard(const interruptguard&) = delete;
+  interruptguard& operator=(const interruptguard&) = delete;
+  void guard(const std::string& path);
+  // The path stays whatever happens from now on.
+  void release();
+
+ private:
+  int slot_ = -1;
+};
+
+// The temporary name of a file this process writes: `path` + ".tmp" + the
+// process id. The companion library names its temporary outputs the same
+// way, and the result files add "." and a serial number.
+std::string temporaryname(const std::string& path);
+// The bytes that ".tmp" and a process id add to a name (ids stay below
+// 2^22, seven digits): a name that leaves this much room below the file
+// system's limit can have its temporary file.
+inline constexpr std::size_t temporaryroom = 11;
+
+// Removes the temporary files (temporaryname form) of the given paths whose
+// writer process no longer exists. Files of live processes, of this one and
+// names of any other form are left alone; failures are ignored. Cost: one
+// listing of each distinct folder.
+void removestaletemps(const std::vector<std::string>& paths);
+
+// Whether a and b name one existing file (after links, "." and ".." are
+// resolved; hard links count as one file).
+bool samefile(const std::string& a, const std::string& b);
+
+// Whether the path exists (following links) and is not a regular file: a
+// directory, a device, a pipe or a socket.
+bool existsnotregular(const std::string& path);
+
+// The folder part of a path ("." when it has none).
+std::string folderof(const std::string& path);
+
+// Empty when a file can be created in `folder`, otherwise why not
+// ("does not exist", "is not a folder", "is not writable").
+std::string unwritablefolder(const std::string& folder);
+
+}  // namespace lumoro

@@ -1,0 +1,409 @@
+// Runs never block, fool or overwrite: whole runs of the built binary on a
+// small simulated library, with what a user or a script does around them
+// (results named like inputs, changed reads under the same names, sizes out
+// of range, runs killed or racing), checking the status, the message and the
+// files left.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "control/usage.h"
+#include "support/runprogram.h"
+#include "support/sequences.h"
+#include "support/testfiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumoro::testing::Outcome;
+using lumoro::testing::readfile;
+using lumoro::testing::runbinary;
+
+
+void writefile(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// The signature of "-k 31" with the default parameters and these tags.
+std::string exchange(int n, const std::string& tags) {
+  return "systemfilec" + std::to_string(n) + "-31-1-0.3-0.0133333333333-" + tags +
+         "-1000000000000000-0";
+}
+const std::string pairtags = "r_1.fq-r_2.fq";
+
+// The process started and not yet waited for.
+struct Started {
+  pid_t pid = -1;
+  int wait() const {
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  }
+};
+
+// Starts lumoro in `dir`; standard error goes to `errors` (or nowhere).
+Started start(const fs::path& dir, const std::vector<std::string>& args,
+              const fs::path& errors = "/dev/null") {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int null = open("/dev/null", O_WRONLY);
+    int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (null < 0 || err < 0) _exit(127);
+    dup2(null, 1);
+    dup2(err, 2);
+    std::string name = LUMORO_BINARY;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv{name.data()};
+    for (auto& w : copy) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execv(name.c_str(), argv.data());
+    _exit(127);
+  }
+  return {pid};
+}
+
+// Polls `ready` every millisecond for at most `seconds`.
+bool pollfor(const std::function<bool()>& ready, int seconds = 20) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+class RunSafety : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "lumoro-runsafety-XXXXXX").string();
+    root_ = mkdtemp(tmpl.data());
+    // About 30x.
+    const auto lib = lumoro::testing::simulatepairs(7, 4000, 600, false);
+    mate1_ = lib.mate1;
+    mate2_ = lib.mate2;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // A fresh folder holding the two mate files.
+  fs::path folder(const std::string& name) {
+    fs::path d = root_ / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    writefile(d / "r_1.fq", mate1_);
+    writefile(d / "r_2.fq", mate2_);
+    return d;
+  }
+
+  Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
+    return runbinary(dir, root_ / "capture", args);
+  }
+
+  static std::vector<std::string> list(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The folder's names, a progress log (its name holds the time) as "(log)".
+  static std::vector<std::string> left(const fs::path& dir) {
+    std::vector<std::string> names = list(dir);
+    for (auto& n : names)
+      if (n.rfind("systemfilec6-", 0) == 0 && n.find("-0.3-") == std::string::npos) n = "(log)";
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The result files of a clean run in a folder of its own.
+  std::pair<std::string, std::string> cleanresults() {
+    fs::path d = folder("clean");
+    Outcome r = run(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return {readfile(d / "out_contig.fasta"), readfile(d / "out_scaffold.fasta")};
+  }
+
+  fs::path root_;
+  std::string mate1_, mate2_;
+};
+
+TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
+  const std::string usage = lumoro::shortusagetext();
+  const std::vector<std::string> inputs{"r_1.fq", "r_2.fq"};
+  const std::vector<std::string> paired{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> a = paired;
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+  auto allexchange = [](const std::string& tags) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= 6; ++n) names.push_back(exchange(n, tags));
+    return names;
+  };
+  auto plus = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    return a;
+  };
+  std::string hint = "rm -f";
+  for (const auto& n : allexchange(pairtags)) hint += " " + n;
+  const std::string otherreads =
+      "; the exchange files belong to other reads under the same names. Remove them to redo the "
+      "first step: " + hint + "\n";
+
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> before;  // what the folder holds besides the mates
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // all of standard output, or empty for a run that started
+    std::string err;  // all of standard error
+    std::vector<std::string> left;  // the folder afterwards (sorted), or empty: not checked
+    std::string says = "";          // a line standard output holds, when `out` is empty
+  } cases[] = {
+      // Folders that cannot take what the run writes: refused before a read is read.
+      {"-o into a missing folder", nullptr, with({"-o", "missing/x"}), 1, "",
+       "lumoro: error: cannot write the results of -o missing/x: folder missing does not exist\n",
+       inputs},
+      {"-o under a regular file", nullptr, with({"-o", "r_1.fq/x"}), 1, "",
+       "lumoro: error: cannot write the results of -o r_1.fq/x: folder r_1.fq is not a folder\n",
+       inputs},
+      // Results never replace inputs or nodes that are not files.
+      {"result named as an input",
+       [](const fs::path& d) { fs::copy_file(d / "r_1.fq", d / "r_contig.fasta"); },
+       {"-k", "31", "-i1", "./r_contig.fasta", "-o", "r"}, 1, "",
+       "lumoro: error: the result file r_contig.fasta would replace the input file "
+       "./r_contig.fasta; choose another -o\n",
+       plus(inputs, {"r_contig.fasta"})},
+      {"result name linked to an input",
+       [](const fs::path& d) { fs::create_symlink("r_2.fq", d / "x_scaffold.fasta"); },
+       with({"-o", "x"}), 1, "",
+       "lumoro: error: the result file x_scaffold.fasta would replace the input file r_2.fq; "
+       "choose another -o\n",
+       plus(inputs, {"x_scaffold.fasta"})},
+      {"result name held by a folder",
+       [](const fs::path& d) { fs::create_directory(d / "out_contig.fasta"); }, paired, 1, "",
+       "lumoro: error: the result file out_contig.fasta exists and is not a regular file\n",
+       plus(inputs, {"out_contig.fasta"})},
+      // Sizes that no step can use.
+      {"-p leaving no k-mer part", nullptr, {"-k", "40", "-p", "45", "-i1", "r_1.fq"}, 1,
+       "Option -p: 45 leaves no k-mer part for -k 40: -k / (-p + 1) must be at least 1.\n" + usage,
+       "", inputs},
+      {"-is 0", nullptr, with({"-is", "0"}), 1,
+       "Option -is: \"0\" is not an integer from 1 to 100000000.\n" + usage, "", inputs},
+      {"-is past any library", nullptr, with({"-is", "1000000000"}), 1,
+       "Option -is: \"1000000000\" is not an integer from 1 to 100000000.\n" + usage, "", inputs},
+      {"-is at the 64-bit edge", nullptr, with({"-is", "9223372036854775807"}), 1,
+       "Option -is: \"9223372036854775807\" is not an integer from 1 to 100000000.\n" + usage, "",
+       inputs},
+      {"-is list with one bad item", nullptr,
+       {"-k", "31", "-i1", "r_1.fq,r_2.fq", "-is", "300,-1"}, 1,
+       "Option -is: \"300,-1\" holds -1, which is not an integer from 1 to 100000000.\n" + usage,
+       "", inputs},
+      {"-ss 0", nullptr, with({"-ss", "0"}), 1,
+       "Option -ss: \"0\" is not an integer of at least 1.\n" + usage, "", inputs},
+      {"-is at its largest runs", nullptr, with({"-is", "100000000"}), 0, "", "", {}},
+      // Reads changed under the same names are never taken for the old ones.
+      {"reads with other letters, same names and count",
+       [&](const fs::path& d) {
+         ASSERT_EQ(run(d, with({"-o", "first"})).status, 0);
+         std::string changed = mate1_;
+         changed[changed.find('\n') + 1] = changed[changed.find('\n') + 1] == 'A' ? 'C' : 'A';
+         writefile(d / "r_1.fq", changed);
+       },
+       with({"-o", "second"}), 1, "",
+       "lumoro: error: exchange file " + exchange(1, pairtags) +
+           " does not hold the 1200 reads of this run" + otherreads,
+       plus(plus(inputs, allexchange(pairtags)),
+            {"first_contig.fasta", "first_scaffold.fasta", "(log)"})},
+      {"-i2 from another folder under the same name",
+       [&](const fs::path& d) {
+         ASSERT_EQ(run(d, with({"-o", "first"})).status, 0);
+         fs::create_directory(d / "other");
+         writefile(d / "other" / "r_2.fq", mate1_);
+       },
+       {"-k", "31", "-i1", "r_1.fq", "-i2", "other/r_2.fq", "-o", "second"}, 1, "",
+       "lumoro: error: exchange file " + exchange(1, pairtags) +
+           " does not hold the 1200 reads of this run" + otherreads,
+       plus(plus(inputs, allexchange(pairtags)),
+            {"first_contig.fasta", "first_scaffold.fasta", "other", "(log)"})},
+      // A reads file whose run is gone is prepared again, at once.
+      {"reads file of a run that is gone",
+       [&](const fs::path& d) { writefile(d / exchange(1, pairtags), "half written\n"); },
+       paired, 0, "", "",
+       plus(plus(inputs, allexchange(pairtags)), {"out_contig.fasta", "out_scaffold.fasta"}),
+       "\nThe run that wrote " + exchange(1, pairtags) +
+           " is gone; this run prepares the exchange files.\nFinish the first step.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = folder("case");
+    if (c.before) c.before(d);
+    const Outcome o = run(d, c.args);
+    EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    EXPECT_EQ(o.err, c.err);
+    if (!c.out.empty()) {
+      EXPECT_EQ(o.out, c.out);
+    } else if (c.status == 0) {
+      EXPECT_EQ(o.out.rfind("start:\n", 0), 0u) << o.out;
+      EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+    }
+    if (!c.left.empty()) {
+      EXPECT_EQ(left(d), c.left);
+    }
+  }
+}
+
+// Three lanes with ordinary sequencer names give a signature too long for one
+// file name: the names keep their start, end in a hash, and a second run
+// finds them again.
+TEST_F(RunSafety, LongInputNamesGiveExchangeNamesTheFileSystemTakes) {
+  const fs::path d = folder("lanes");
+  std::string i1, i2;
+  for (int lane = 1; lane <= 3; ++lane) {
+    const std::string stem = "SAMPLE_ISOLATE_2023_S12_L00" + std::to_string(lane) + "_R";
+    fs::copy_file(d / "r_1.fq", d / (stem + "1_001.fastq"));
+    fs::copy_file(d / "r_2.fq", d / (stem + "2_001.fastq"));
+    i1 += (i1.empty() ? "" : ",") + stem + "1_001.fastq";
+    i2 += (i2.empty() ? "" : ",") + stem + "2_001.fastq";
+  }
+  const std::vector<std::string> args{"-k", "31", "-i1", i1, "-i2", i2, "-is", "300,300,300"};
+  Outcome first = run(d, args);
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  std::vector<std::string> exchangefiles;
+  for (const auto& name : list(d))
+    if (name.rfind("systemfilec", 0) == 0) exchangefiles.push_back(name);
+  ASSERT_EQ(exchangefiles.size(), 6u);
+  for (const auto& name : exchangefiles) {
+    EXPECT_LE(name.size(), 244u) << name;
+    EXPECT_EQ(name.rfind("systemfilec", 0), 0u);
+    EXPECT_NE(name.find("-31-1-0.3-0.0133333333333-SAMPLE_ISOLATE_2023_S12_L001_R1_001.fastq+"),
+              std::string::npos)
+        << name;
+    EXPECT_EQ(name[name.size() - 17], '-') << name;
+  }
+  Outcome second = run(d, args);
+  ASSERT_EQ(second.status, 0) << second.out << second.err;
+  EXPECT_NE(second.out.find("This type of input had be done, so we could run faster."),
+            std::string::npos)
+      << second.out;
+}
+
+// A run killed during the library step leaves its reads file; the next run
+// sees that no one prepares it any more and finishes as a clean run would.
+TEST_F(RunSafety, RunKilledInTheLibraryStepNeverBlocksTheNext) {
+  const auto [contigs, scaffolds] = cleanresults();
+  const std::string reads = readfile(root_ / "clean" / exchange(1, pairtags));
+  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  fs::path d;
+  bool killed = false;
+  // The library step of so small a job is short: a kill that comes after it
+  // is tried again, a few times at most.
+  for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
+    d = folder("killed");
+    const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
+    Started s = start(d, args);
+    // Once file 1 holds every read, the library runs.
+    pollfor([&] {
+      std::error_code ec;
+      return fs::file_size(file1, ec) == reads.size();
+    });
+    kill(s.pid, SIGKILL);
+    EXPECT_EQ(s.wait(), 128 + SIGKILL);
+    killed = fs::exists(file1) && !fs::exists(marker);
+  }
+  ASSERT_TRUE(killed) << "no kill landed inside the library step";
+
+  Outcome next = run(d, args);
+  ASSERT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_NE(next.out.find("The run that wrote " + exchange(1, pairtags) +
+                          " is gone; this run prepares the exchange files.\n"),
+            std::string::npos)
+      << next.out;
+  EXPECT_EQ(next.out.find("Waiting the preprocessing contig"), std::string::npos) << next.out;
+  EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
+  EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
+  for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// Two runs that find one exchange file missing redo the set at the same
+// moment: one prepares it under the lock, the other waits for it and reuses
+// it, and both write the clean run's results.
+TEST_F(RunSafety, RunsRacingOnARedoBothFinishWithTheCleanResults) {
+  const auto [contigs, scaffolds] = cleanresults();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path d = folder("race");
+    for (const char* name : {"r_1.fq", "r_2.fq"}) fs::remove(d / name);
+    fs::copy(root_ / "clean", d);
+    for (const auto& name : list(d))
+      if (name.find("_contig") != std::string::npos || name.find("_scaffold") != std::string::npos)
+        fs::remove(d / name);
+    fs::remove(d / exchange(3, pairtags));
+    Started a = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq", "-o", "a"});
+    Started b = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq", "-o", "b"});
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
+    for (const char* run : {"a", "b"}) {
+      EXPECT_EQ(readfile(d / (std::string(run) + "_contig.fasta")), contigs) << run;
+      EXPECT_EQ(readfile(d / (std::string(run) + "_scaffold.fasta")), scaffolds) << run;
+    }
+    for (int n = 1; n <= 6; ++n)
+      EXPECT_EQ(readfile(d / exchange(n, pairtags)), readfile(root_ / "clean" / exchange(n, pairtags)))
+          << n;
+  }
+}
+
+// An interrupted run removes the reads file it was writing and says so in
+// one line; the next run prepares the files without waiting.
+TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
+  const std::string reads = [&] {
+    cleanresults();
+    return readfile(root_ / "clean" / exchange(1, pairtags));
+  }();
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    bool landed = false;
+    for (int attempt = 0; attempt < 10 && !landed; ++attempt) {
+      const fs::path d = folder("interrupted");
+      const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
+      Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, root_ / "errors");
+      pollfor([&] {
+        std::error_code ec;
+        return fs::file_size(file1, ec) == reads.size();
+      });
+      kill(s.pid, sig);
+      EXPECT_EQ(s.wait(), 128 + sig);
+      if (fs::exists(marker)) continue;  // the signal came after the step
+      landed = true;
+      const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+      EXPECT_EQ(readfile(root_ / "errors"), "lumoro: interrupted by " + name + "\n");
+      for (const auto& name : list(d)) {
+        EXPECT_EQ(name.rfind("systemfilec1", 0), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+      }
+    }
+    EXPECT_TRUE(landed);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Whole runs of the self-map and self-mate pipelines through the test-only
+// twin of the executable, whose leading switch picks the pipeline.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/runprogram.h"
+#include "support/testfiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using lumoro::testing::Outcome;
+using lumoro::testing::readfile;
+
+std::string letters(std::size_t n, unsigned seed) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    s += "ACGT"[(seed >> 16) & 3u];
+  }
+  return s;
+}
+
+class SelfToolRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "lumoro-selftools-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  Outcome run(const std::vector<std::string>& args) {
+    return lumoro::testing::runprogram(LUMORO_PIPELINE_BINARY, dir_, dir_.parent_path() / dir_.filename(),
+                                       args);
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
+  fs::path dir_;
+};
+
+TEST_F(SelfToolRun, SelfMapWritesItsListingsAndEndsNormally) {
+  const std::string t = letters(400, 41);
+  write("q.fa", ">q\n" + t.substr(100, 80) + "\n");
+  write("t.fa", ">t\n" + t + "\n");
+  Outcome r = run({"--pipeline", "3", "-k", "21", "-m", "10", "-i1", "q.fa", "-i2", "t.fa", "-o", "sm"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "start:\nend:\n");
+  EXPECT_EQ(readfile(dir_ / "sm_map.rtf"), "1\t80\t1\t400\t101\t180\t\n");
+  EXPECT_EQ(readfile(dir_ / "sm_sort.rtf"), "1\t80\t1\t400\t101\t180\t\n");
+}
+
+// No option sets i_mer, so a whole self-mate run stops at its start.
+TEST_F(SelfToolRun, SelfMateStopsWithoutISeedLength) {
+  write("a.fa", ">a\nACGTACGTACGTACGTACGTACGTACGT\n");
+  write("b.fa", ">b\nACGTACGTACGTACGTACGTACGTACGT\n");
+  Outcome r = run({"--pipeline", "2", "-k", "25", "-m", "20", "-i1", "a.fa", "-i2", "b.fa"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the self-mate pipeline needs i_mer"), std::string::npos) << r.err;
+  EXPECT_FALSE(exists("a.fap"));
+}
+
+}  // namespace
