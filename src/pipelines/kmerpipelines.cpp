@@ -29,10 +29,12 @@ namespace lumoro {
 
 namespace {
 
-// Which strand the k-mer table and the graph keep apart.
+// Whether the k-mer table and the graph take a k-mer and its reverse
+// complement as one (both) or as two (forward: the strand-specific form).
 enum class strands { both, forward };
 
-// Phases 1 to 3 up to the initial contigs, shared by both pipelines.
+// What phases 1 to 3, shared by both pipelines, hand on: the reads and the
+// initial contigs.
 struct initialstate {
   std::vector<read*> readpool;
   std::vector<contig*> contigpool;
