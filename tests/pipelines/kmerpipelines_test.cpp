@@ -153,6 +153,22 @@ TEST_F(KmerPipelines, ShortReadsAndEmptyInputStopWithTheConsoleMessage) {
   EXPECT_FALSE(std::filesystem::exists(path("out_contig.fasta")));
 }
 
+TEST_F(KmerPipelines, BothMatesOfAPairCountAsReads) {
+  params().k_mer = 21;
+  std::ofstream a(path("p_1.fa"), std::ios::binary), b(path("p_2.fa"), std::ios::binary);
+  int pairs = 0;
+  for (std::size_t s = 0; s + 300 <= genome.size(); s += 5, ++pairs) {
+    a << ">p" << pairs << "\n" << genome.substr(s, 80) << "\n";
+    b << ">p" << pairs << "\n" << getreverse(genome.substr(s + 220, 80)) << "\n";
+  }
+  a.close();
+  b.close();
+  denovoassembly(Value(path("p_1.fa")), Value(path("p_2.fa")));
+  EXPECT_EQ(valueof(log(), "rl"), std::to_string(2 * pairs));
+  EXPECT_TRUE(std::filesystem::exists(path("out_contig.fasta")));
+  EXPECT_FALSE(std::filesystem::exists(path("out_scaffold.fasta")));
+}
+
 TEST_F(KmerPipelines, PMerMinusOneIsRefusedBeforeAnyWork) {
   params().p_mer = -1;
   writereads("reads.fa", 60, 6, false);
