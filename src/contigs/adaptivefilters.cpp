@@ -12,8 +12,10 @@ namespace lumoro {
 
 namespace {
 
-std::int64_t lengthof(const scontig* c) { return static_cast<std::int64_t>(c->sequence.size()); }
-double sumof(const scontig* c) { return c->sum.asreal(); }
+template <class C>
+std::int64_t lengthof(const C* c) { return static_cast<std::int64_t>(c->sequence.size()); }
+template <class C>
+double sumof(const C* c) { return c->sum.asreal(); }
 
 // Pool totals a pass derives its bounds from.
 struct totals {
@@ -22,11 +24,12 @@ struct totals {
   double weight = 0;    // sum of the sums
 };
 
-totals measure(const std::vector<scontig*>& pool, std::int64_t kmm) {
+template <class C>
+totals measure(const std::vector<C*>& pool, std::int64_t kmm) {
   totals t;
   std::int64_t length = 0;
   std::int64_t positions = 0;
-  for (const scontig* c : pool) {
+  for (const C* c : pool) {
     length += lengthof(c);
     positions += lengthof(c) - kmm;
     t.weight += sumof(c);
@@ -39,11 +42,11 @@ totals measure(const std::vector<scontig*>& pool, std::int64_t kmm) {
 // The weak neighbours of one end, spared by the filter's order: the first
 // in descending key order, equal keys standing in reverse list order, is
 // the last entry whose key is not below every earlier best.
-template <class Weak, class Key>
-scontig* strongestweak(const std::vector<scontig*>& side, Weak weak, Key key) {
-  scontig* best = nullptr;
+template <class C, class Weak, class Key>
+C* strongestweak(const std::vector<C*>& side, Weak weak, Key key) {
+  C* best = nullptr;
   std::size_t count = 0;
-  for (scontig* n : side) {
+  for (C* n : side) {
     if (!weak(n)) continue;
     ++count;
     if (best == nullptr || !(key(n) < key(best))) best = n;
@@ -64,9 +67,9 @@ struct errkey {
   bool operator<(const errkey& o) const { return sum < o.sum || (sum == o.sum && weight < o.weight); }
 };
 
-template <class Pass>
-std::vector<scontig*> filterframe(const std::vector<scontig*>& contigpool, const char* opening, Pass pass) {
-  std::vector<scontig*> pool = contigpool;
+template <class C, class Pass>
+std::vector<C*> filterframe(const std::vector<C*>& contigpool, const char* opening, Pass pass) {
+  std::vector<C*> pool = contigpool;
   out().print(opening, static_cast<long long>(pool.size()));
   const std::int64_t i = repeatwhilefalling(pool, pass);
   out().print("number contig", static_cast<long long>(pool.size()));
@@ -74,7 +77,8 @@ std::vector<scontig*> filterframe(const std::vector<scontig*>& contigpool, const
   return pool;
 }
 
-std::vector<scontig*> tippass(const std::vector<scontig*>& pool, std::size_t cl, double fraction) {
+template <class C>
+std::vector<C*> tippass(const std::vector<C*>& pool, std::size_t cl, double fraction) {
   const totals t = measure(pool, 0);
   double bound = 0;
   if (fraction == 0) {
@@ -82,24 +86,25 @@ std::vector<scontig*> tippass(const std::vector<scontig*>& pool, std::size_t cl,
   } else if (cl != 0) {
     bound = t.length * fraction / static_cast<double>(cl);
   }
-  for (scontig* c : pool) {
+  for (C* c : pool) {
     c->fresh = static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1;
   }
-  auto weak = [](const scontig* n) { return !n->fresh; };
-  auto key = [](const scontig* n) { return tipkey{lengthof(n), n->weight}; };
-  for (scontig* c : pool) {
-    if (scontig* s = strongestweak(c->pre, weak, key)) s->fresh = true;
-    if (scontig* s = strongestweak(c->next, weak, key)) s->fresh = true;
+  auto weak = [](const C* n) { return !n->fresh; };
+  auto key = [](const C* n) { return tipkey{lengthof(n), contigweight(n)}; };
+  for (C* c : pool) {
+    if (C* s = strongestweak(c->pre, weak, key)) s->fresh = true;
+    if (C* s = strongestweak(c->next, weak, key)) s->fresh = true;
   }
-  std::vector<scontig*> kept;
+  std::vector<C*> kept;
   kept.reserve(pool.size());
-  for (scontig* c : pool) {
+  for (C* c : pool) {
     if (c->fresh) kept.push_back(c);
   }
   return prunecontig(kept);
 }
 
-std::vector<scontig*> errpass(const std::vector<scontig*>& pool, std::size_t cl, double fraction1,
+template <class C>
+std::vector<C*> errpass(const std::vector<C*>& pool, std::size_t cl, double fraction1,
                               double fraction2, std::int64_t kmm) {
   const totals t = measure(pool, kmm);
   double lbound = 0;
@@ -116,24 +121,24 @@ std::vector<scontig*> errpass(const std::vector<scontig*>& pool, std::size_t cl,
   }
   // Marks: fresh false is 0, fresh true is 1, and fresh true with the record
   // in `spared` is 2 (spared, and still weak for later ends).
-  std::unordered_set<const scontig*> spared;
-  for (scontig* c : pool) {
+  std::unordered_set<const C*> spared;
+  for (C* c : pool) {
     c->fresh = static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
-               c->weight >= wbound;
+               contigweight(c) >= wbound;
   }
-  auto weak = [&spared](const scontig* n) { return !n->fresh || spared.count(n) != 0; };
-  auto key = [](const scontig* n) { return errkey{sumof(n), n->weight}; };
-  for (scontig* c : pool) {
+  auto weak = [&spared](const C* n) { return !n->fresh || spared.count(n) != 0; };
+  auto key = [](const C* n) { return errkey{sumof(n), contigweight(n)}; };
+  for (C* c : pool) {
     for (auto* side : {&c->pre, &c->next}) {
-      if (scontig* s = strongestweak(*side, weak, key)) {
+      if (C* s = strongestweak(*side, weak, key)) {
         s->fresh = true;
         spared.insert(s);
       }
     }
   }
-  std::vector<scontig*> kept;
+  std::vector<C*> kept;
   kept.reserve(pool.size());
-  for (scontig* c : pool) {
+  for (C* c : pool) {
     if (c->fresh) kept.push_back(c);
   }
   refreshcontig(kept);
@@ -141,18 +146,20 @@ std::vector<scontig*> errpass(const std::vector<scontig*>& pool, std::size_t cl,
 }
 
 // Earlier steps: bounds always from the pool, no sparing.
-std::vector<scontig*> oldtipstep(const std::vector<scontig*>& pool, std::size_t n, double fraction) {
+template <class C>
+std::vector<C*> oldtipstep(const std::vector<C*>& pool, std::size_t n, double fraction) {
   const totals t = measure(pool, 0);
   const double bound = n != 0 ? t.length * fraction / static_cast<double>(n) : 0.0;
-  std::vector<scontig*> kept;
+  std::vector<C*> kept;
   kept.reserve(pool.size());
-  for (scontig* c : pool) {
+  for (C* c : pool) {
     if (static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1) kept.push_back(c);
   }
   return prunecontig(kept);
 }
 
-std::vector<scontig*> olderrstep(const std::vector<scontig*>& pool, std::size_t n, double fraction1,
+template <class C>
+std::vector<C*> olderrstep(const std::vector<C*>& pool, std::size_t n, double fraction1,
                                  double fraction2, std::int64_t kmm) {
   const totals t = measure(pool, kmm);
   double lbound = 0;
@@ -161,20 +168,20 @@ std::vector<scontig*> olderrstep(const std::vector<scontig*>& pool, std::size_t 
     lbound = t.length * fraction1 / static_cast<double>(n);
     wbound = t.weight * fraction2 / t.positions;
   }
-  std::vector<scontig*> kept;
+  std::vector<C*> kept;
   kept.reserve(pool.size());
-  for (scontig* c : pool) {
+  for (C* c : pool) {
     if (static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
-        c->weight >= wbound) {
+        contigweight(c) >= wbound) {
       kept.push_back(c);
     }
   }
   return prunecontig(kept);
 }
 
-template <class Pass>
-std::vector<scontig*> oldframe(const std::vector<scontig*>& contigpool, const char* word, Pass pass) {
-  std::vector<scontig*> pool = contigpool;
+template <class C, class Pass>
+std::vector<C*> oldframe(const std::vector<C*>& contigpool, const char* word, Pass pass) {
+  std::vector<C*> pool = contigpool;
   const std::int64_t i = repeatwhilefalling(pool, pass);
   out().print(word, static_cast<long long>(i));
   return pool;
@@ -182,30 +189,62 @@ std::vector<scontig*> oldframe(const std::vector<scontig*>& contigpool, const ch
 
 }  // namespace
 
-std::vector<scontig*> fourceremovetips(const std::vector<scontig*>& contigpool, double fraction) {
+namespace {
+
+template <class C>
+std::vector<C*> fourceremovetipsof(const std::vector<C*>& contigpool, double fraction) {
   return filterframe(contigpool, "remove tips: number contig",
-                     [fraction](const std::vector<scontig*>& pool) {
+                     [fraction](const std::vector<C*>& pool) {
                        return tippass(pool, pool.size(), fraction);
                      });
 }
 
-std::vector<scontig*> fourceremoveerroneousconnections(const std::vector<scontig*>& contigpool,
-                                                       double fraction1, double fraction2) {
+template <class C>
+std::vector<C*> fourceremoveerroneousof(const std::vector<C*>& contigpool, double fraction1,
+                                        double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
   return filterframe(contigpool, "remove erroneous connections: number contig",
-                     [=](const std::vector<scontig*>& pool) {
+                     [=](const std::vector<C*>& pool) {
                        return errpass(pool, pool.size(), fraction1, fraction2, kmm);
                      });
 }
 
-poolpair fourceremove(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, double fraction1,
-                      double fraction2) {
-  std::vector<scontig*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [=](const std::vector<scontig*>& current) {
-    return fourceremoveerroneousconnections(fourceremovetips(current, fraction1), fraction1, fraction2);
+template <class C>
+basicpoolpair<C> fourceremoveof(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
+                                double fraction1, double fraction2) {
+  std::vector<C*> pool = contigpool;
+  const std::int64_t i = repeatwhilefalling(pool, [=](const std::vector<C*>& current) {
+    return fourceremoveerroneousof(fourceremovetipsof(current, fraction1), fraction1, fraction2);
   });
   out().print("round:", static_cast<long long>(i));
-  return poolpair{std::move(pool), &nodepool};
+  return basicpoolpair<C>{std::move(pool), &nodepool};
+}
+
+}  // namespace
+
+std::vector<scontig*> fourceremovetips(const std::vector<scontig*>& contigpool, double fraction) {
+  return fourceremovetipsof(contigpool, fraction);
+}
+std::vector<contig*> fourceremovetips(const std::vector<contig*>& contigpool, double fraction) {
+  return fourceremovetipsof(contigpool, fraction);
+}
+
+std::vector<scontig*> fourceremoveerroneousconnections(const std::vector<scontig*>& contigpool,
+                                                       double fraction1, double fraction2) {
+  return fourceremoveerroneousof(contigpool, fraction1, fraction2);
+}
+std::vector<contig*> fourceremoveerroneousconnections(const std::vector<contig*>& contigpool,
+                                                      double fraction1, double fraction2) {
+  return fourceremoveerroneousof(contigpool, fraction1, fraction2);
+}
+
+poolpair fourceremove(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, double fraction1,
+                      double fraction2) {
+  return fourceremoveof(contigpool, nodepool, fraction1, fraction2);
+}
+nodepoolpair fourceremove(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                          double fraction1, double fraction2) {
+  return fourceremoveof(contigpool, nodepool, fraction1, fraction2);
 }
 
 std::vector<scontig*> fourceremovetips_o(const std::vector<scontig*>& contigpool, double fraction) {

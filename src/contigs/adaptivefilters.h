@@ -1,5 +1,6 @@
 #pragma once
-// Tip and erroneous-connection removal with bounds derived from the pool.
+// Tip and erroneous-connection removal with bounds derived from the pool,
+// written once for both contig kinds (contigkinds.h).
 //
 // fourceremove alternates fourceremovetips and
 // fourceremoveerroneousconnections until a cycle of both no longer lowers the
@@ -26,6 +27,7 @@
 
 #include "contigs/poolpair.h"
 #include "records/nodeslot.h"
+#include "records/contig.h"
 #include "records/scontig.h"
 
 namespace lumoro {
@@ -33,12 +35,16 @@ namespace lumoro {
 // Returns [the pool after the last cycle, &nodepool]; nodepool is not read.
 poolpair fourceremove(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, double fraction1,
                       double fraction2);
+// The same over node contigs, handing back their read-end node list.
+nodepoolpair fourceremove(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                          double fraction1, double fraction2);
 
 // Length bound 2 * k_mer when fraction is 0, else fraction times the mean
 // contig length (0 for an empty pool). A contig stays when it reaches the
 // bound or has more than one link in all; at each end the longest weak
 // neighbour (then the heaviest, then the one listed last) is spared.
 std::vector<scontig*> fourceremovetips(const std::vector<scontig*>& contigpool, double fraction);
+std::vector<contig*> fourceremovetips(const std::vector<contig*>& contigpool, double fraction);
 
 // Bounds 2 * k_mer and c_number when both fractions are 0, else fraction1
 // times the mean length and fraction2 times the pool's coverage per k-mer
@@ -48,6 +54,8 @@ std::vector<scontig*> fourceremovetips(const std::vector<scontig*>& contigpool, 
 // then listed last) is spared.
 std::vector<scontig*> fourceremoveerroneousconnections(const std::vector<scontig*>& contigpool,
                                                        double fraction1, double fraction2);
+std::vector<contig*> fourceremoveerroneousconnections(const std::vector<contig*>& contigpool,
+                                                      double fraction1, double fraction2);
 
 // Earlier forms: bounds always derived from the pool, no sparing.
 // Log word "round".

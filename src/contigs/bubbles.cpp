@@ -19,16 +19,18 @@ namespace lumoro {
 
 namespace {
 
-bool bypair(const std::pair<const scontig*, bool>& a, const std::pair<const scontig*, bool>& b) {
+template <class C>
+bool bypair(const std::pair<const C*, bool>& a, const std::pair<const C*, bool>& b) {
   if (a.first != b.first) return a.first->serial < b.first->serial;
   return a.second < b.second;
 }
 
 // The sorted neighbour serials of one side, repeats kept.
-std::vector<std::uint64_t> neighbours(const std::vector<scontig*>& side) {
+template <class C>
+std::vector<std::uint64_t> neighbours(const std::vector<C*>& side) {
   std::vector<std::uint64_t> s;
   s.reserve(side.size());
-  for (const scontig* c : side) s.push_back(c->serial);
+  for (const C* c : side) s.push_back(c->serial);
   std::sort(s.begin(), s.end());
   return s;
 }
@@ -52,25 +54,26 @@ struct groupkeyhash {
   }
 };
 
-void fold(scontig* from, scontig* into, bool straight) {
+template <class C>
+void fold(C* from, C* into, bool straight) {
   into->sum = addnumbers(into->sum, from->sum);
-  into->weight += from->weight;
-  slotlist& pin = *from->nodelist;
-  slotlist& pjn = *into->nodelist;
+  addcontigweight(*into, *from);
+  auto& pin = *from->nodelist;
+  auto& pjn = *into->nodelist;
   const std::size_t m = pin.size();
   const std::size_t room = pjn.size();
   // Target positions the receiving list lacks take nothing; the absorbed
   // slot is zeroed all the same (the summed `sum` carries the weight).
   if (straight) {
     for (std::size_t k = 0; k < m; ++k) {
-      if (k < room) pjn[k]->weight += pin[k]->weight;
-      pin[k]->weight = 0;
+      if (k < room) slotweight(pjn[k]) += slotweight(pin[k]);
+      slotweight(pin[k]) = 0;
     }
   } else {
     for (std::size_t k = m; k-- > 0;) {
       const std::size_t t = m - 1 - k;
-      if (t < room) pjn[t]->weight += pin[k]->weight;
-      pin[k]->weight = 0;
+      if (t < room) slotweight(pjn[t]) += slotweight(pin[k]);
+      slotweight(pin[k]) = 0;
     }
   }
   from->fresh = false;
@@ -83,36 +86,38 @@ bool isnonzero(const Value& v) {
   return v.truth();
 }
 
-}  // namespace
 
-std::vector<std::pair<const scontig*, bool>> checkset(const std::vector<scontig*>& p, const flaglist& pd, bool d) {
-  std::vector<std::pair<const scontig*, bool>> s;
+template <class C>
+std::vector<std::pair<const C*, bool>> checksetof(const std::vector<C*>& p, const flaglist& pd, bool d) {
+  std::vector<std::pair<const C*, bool>> s;
   s.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i) s.emplace_back(p[i], d ? static_cast<bool>(pd[i]) : !pd[i]);
-  std::sort(s.begin(), s.end(), bypair);
+  std::sort(s.begin(), s.end(), bypair<C>);
   s.erase(std::unique(s.begin(), s.end()), s.end());
   return s;
 }
 
-std::optional<bool> contigindistance(const scontig* ca, const scontig* cb, std::int64_t constrain) {
+template <class C>
+std::optional<bool> contigindistanceof(const C* ca, const C* cb, std::int64_t constrain) {
   if (withindistance(ca->sequence, cb->sequence, constrain) &&
-      checkset(ca->pre, ca->predirection) == checkset(cb->pre, cb->predirection) &&
-      checkset(ca->next, ca->nextdirection) == checkset(cb->next, cb->nextdirection)) {
+      checksetof(ca->pre, ca->predirection, true) == checksetof(cb->pre, cb->predirection, true) &&
+      checksetof(ca->next, ca->nextdirection, true) == checksetof(cb->next, cb->nextdirection, true)) {
     return true;
   }
   if (withindistance(ca->sequence, cb->reverse, constrain) &&
-      checkset(ca->pre, ca->predirection) == checkset(cb->next, cb->nextdirection, false) &&
-      checkset(ca->next, ca->nextdirection) == checkset(cb->pre, cb->predirection, false)) {
+      checksetof(ca->pre, ca->predirection, true) == checksetof(cb->next, cb->nextdirection, false) &&
+      checksetof(ca->next, ca->nextdirection, true) == checksetof(cb->pre, cb->predirection, false)) {
     return false;
   }
   return std::nullopt;
 }
 
-void mergebubble(const std::vector<scontig*>& pool, std::int64_t constrain) {
+template <class C>
+void mergebubbleof(const std::vector<C*>& pool, std::int64_t constrain) {
   const std::size_t lp = pool.size();
   for (std::size_t i = 0; i + 1 < lp; ++i) {
     for (std::size_t j = i + 1; j < lp; ++j) {
-      const std::optional<bool> r = contigindistance(pool[i], pool[j], constrain);
+      const std::optional<bool> r = contigindistanceof(pool[i], pool[j], constrain);
       if (!r) continue;
       fold(pool[i], pool[j], *r);
       break;
@@ -120,12 +125,13 @@ void mergebubble(const std::vector<scontig*>& pool, std::int64_t constrain) {
   }
 }
 
-void fastmergebubble(const std::vector<scontig*>& pool, std::int64_t constrain) {
+template <class C>
+void fastmergebubbleof(const std::vector<C*>& pool, std::int64_t constrain) {
   if (pool.size() < 2) return;
   std::unordered_map<groupkey, std::size_t, groupkeyhash> index;
   index.reserve(pool.size());
-  std::vector<std::vector<scontig*>> groups;
-  for (scontig* c : pool) {
+  std::vector<std::vector<C*>> groups;
+  for (C* c : pool) {
     if (c->pre.empty() || c->next.empty()) continue;
     std::vector<std::uint64_t> pretemp = neighbours(c->pre);
     std::vector<std::uint64_t> nexttemp = neighbours(c->next);
@@ -137,8 +143,110 @@ void fastmergebubble(const std::vector<scontig*>& pool, std::int64_t constrain) 
   }
   // Groups in the order of their first member in the run.
   for (const auto& g : groups) {
-    if (g.size() >= 2) mergebubble(g, constrain);
+    if (g.size() >= 2) mergebubbleof(g, constrain);
   }
+}
+
+template <class C>
+readendlist<C>& resetreadnodeof(readendlist<C>& nodepool) {
+  for (auto& s : nodepool) {
+    if (!s || slotweight(s) != 0) continue;
+    const auto* c = slotcontig(s);
+    const std::optional<std::int64_t> j = slotindex(s);
+    if (c == nullptr || !j) continue;
+    const auto& l = *c->nodelist;
+    if (*j < 0 || static_cast<std::size_t>(*j) >= l.size()) continue;
+    // A node contig's position may hold an snode or a gap slot, which is
+    // no read end: the entry then stays.
+    if (auto* e = asreadend(l[static_cast<std::size_t>(*j)], s)) s = e;
+  }
+  return nodepool;
+}
+
+template <class C>
+basicpoolpair<C> removebubblesof(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
+                                 const Value& constrain) {
+  std::vector<C*> all = contigpool;
+  refreshcontig(all);
+  std::vector<C*> working;
+  std::vector<C*> setaside;
+  const bool aside = isnonzero(constrain);
+  if (aside) {
+    const double bound = constrain.asreal();
+    working.reserve(all.size());
+    for (C* c : all) {
+      (static_cast<double>(c->sequence.size()) >= bound ? setaside : working).push_back(c);
+    }
+  } else {
+    working = std::move(all);
+  }
+  placepool(working);
+  // Equal (length, sum) end up in the reverse of their order in the pool.
+  std::reverse(working.begin(), working.end());
+  std::stable_sort(working.begin(), working.end(), [](const C* a, const C* b) {
+    if (a->sequence.size() != b->sequence.size()) return a->sequence.size() < b->sequence.size();
+    return compareitems(a->sum, b->sum) < 0;
+  });
+  std::size_t start = 0;
+  while (start < working.size()) {
+    std::size_t end = start + 1;
+    const std::size_t length = working[start]->sequence.size();
+    while (end < working.size() && working[end]->sequence.size() == length) ++end;
+    if (end - start >= 2) {
+      const std::vector<C*> run(working.begin() + static_cast<std::ptrdiff_t>(start),
+                                working.begin() + static_cast<std::ptrdiff_t>(end));
+      fastmergebubbleof(run, bubblebound(static_cast<std::int64_t>(length)));
+    }
+    start = end;
+  }
+  resetreadnodeof<C>(nodepool);
+  std::vector<C*> kept;
+  kept.reserve(working.size() + setaside.size());
+  for (C* c : working) {
+    if (c->fresh) kept.push_back(c);
+  }
+  kept.insert(kept.end(), setaside.begin(), setaside.end());
+  return basicpoolpair<C>{prunecontig(kept), &nodepool};
+}
+
+template <class C>
+basicpoolpair<C> fourceremovebubblesof(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
+                                       const Value& fraction) {
+  std::vector<C*> pool = contigpool;
+  const std::int64_t i = repeatwhilefalling(pool, [&](const std::vector<C*>& current) {
+    const std::size_t cl = current.size();
+    Value bound = fraction;
+    if (isnonzero(fraction)) {
+      std::int64_t total = 0;
+      for (const C* c : current) total += static_cast<std::int64_t>(c->sequence.size());
+      if (cl == 0) {
+        bound = Value(0);
+      } else if (fraction.isint()) {
+        bound = Value(static_cast<long long>(floordiv(total * fraction.asint(), static_cast<std::int64_t>(cl))));
+      } else {
+        bound = Value(static_cast<double>(total) * fraction.asreal() / static_cast<double>(cl));
+      }
+    }
+    return std::move(removebubblesof(current, nodepool, bound).contigpool);
+  });
+  out().print("round", static_cast<long long>(i));
+  return basicpoolpair<C>{std::move(pool), &nodepool};
+}
+
+}  // namespace
+
+std::vector<std::pair<const scontig*, bool>> checkset(const std::vector<scontig*>& p, const flaglist& pd, bool d) {
+  return checksetof(p, pd, d);
+}
+
+std::optional<bool> contigindistance(const scontig* ca, const scontig* cb, std::int64_t constrain) {
+  return contigindistanceof(ca, cb, constrain);
+}
+
+void mergebubble(const std::vector<scontig*>& pool, std::int64_t constrain) { mergebubbleof(pool, constrain); }
+
+void fastmergebubble(const std::vector<scontig*>& pool, std::int64_t constrain) {
+  fastmergebubbleof(pool, constrain);
 }
 
 void fastmergebubble_o(const std::vector<scontig*>& pool, std::int64_t constrain) {
@@ -163,80 +271,23 @@ std::int64_t bubblebound(std::int64_t length) {
   return static_cast<std::int64_t>(std::trunc((1.0 - params().bubbleidentity) * static_cast<double>(length)));
 }
 
-nodepool_t& resetreadnode(nodepool_t& nodepool) {
-  for (nodeslot*& s : nodepool) {
-    if (s->weight != 0 || s->contig == nullptr || !s->index) continue;
-    const std::int64_t j = *s->index;
-    const slotlist& l = *s->contig->nodelist;
-    if (j >= 0 && static_cast<std::size_t>(j) < l.size()) s = l[static_cast<std::size_t>(j)];
-  }
-  return nodepool;
-}
+nodepool_t& resetreadnode(nodepool_t& nodepool) { return resetreadnodeof<scontig>(nodepool); }
+std::vector<node*>& resetreadnode(std::vector<node*>& nodepool) { return resetreadnodeof<contig>(nodepool); }
 
 poolpair removebubbles(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, const Value& constrain) {
-  std::vector<scontig*> all = contigpool;
-  refreshcontig(all);
-  std::vector<scontig*> working;
-  std::vector<scontig*> setaside;
-  const bool aside = isnonzero(constrain);
-  if (aside) {
-    const double bound = constrain.asreal();
-    working.reserve(all.size());
-    for (scontig* c : all) {
-      (static_cast<double>(c->sequence.size()) >= bound ? setaside : working).push_back(c);
-    }
-  } else {
-    working = std::move(all);
-  }
-  ssetnodeinfo(working);
-  // Equal (length, sum) end up in the reverse of their order in the pool.
-  std::reverse(working.begin(), working.end());
-  std::stable_sort(working.begin(), working.end(), [](const scontig* a, const scontig* b) {
-    if (a->sequence.size() != b->sequence.size()) return a->sequence.size() < b->sequence.size();
-    return compareitems(a->sum, b->sum) < 0;
-  });
-  std::size_t start = 0;
-  while (start < working.size()) {
-    std::size_t end = start + 1;
-    const std::size_t length = working[start]->sequence.size();
-    while (end < working.size() && working[end]->sequence.size() == length) ++end;
-    if (end - start >= 2) {
-      const std::vector<scontig*> run(working.begin() + static_cast<std::ptrdiff_t>(start),
-                                      working.begin() + static_cast<std::ptrdiff_t>(end));
-      fastmergebubble(run, bubblebound(static_cast<std::int64_t>(length)));
-    }
-    start = end;
-  }
-  resetreadnode(nodepool);
-  std::vector<scontig*> kept;
-  kept.reserve(working.size() + setaside.size());
-  for (scontig* c : working) {
-    if (c->fresh) kept.push_back(c);
-  }
-  kept.insert(kept.end(), setaside.begin(), setaside.end());
-  return poolpair{prunecontig(kept), &nodepool};
+  return removebubblesof(contigpool, nodepool, constrain);
+}
+nodepoolpair removebubbles(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                           const Value& constrain) {
+  return removebubblesof(contigpool, nodepool, constrain);
 }
 
 poolpair fourceremovebubbles(const std::vector<scontig*>& contigpool, nodepool_t& nodepool, const Value& fraction) {
-  std::vector<scontig*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [&](const std::vector<scontig*>& current) {
-    const std::size_t cl = current.size();
-    Value bound = fraction;
-    if (isnonzero(fraction)) {
-      std::int64_t total = 0;
-      for (const scontig* c : current) total += static_cast<std::int64_t>(c->sequence.size());
-      if (cl == 0) {
-        bound = Value(0);
-      } else if (fraction.isint()) {
-        bound = Value(static_cast<long long>(floordiv(total * fraction.asint(), static_cast<std::int64_t>(cl))));
-      } else {
-        bound = Value(static_cast<double>(total) * fraction.asreal() / static_cast<double>(cl));
-      }
-    }
-    return std::move(removebubbles(current, nodepool, bound).contigpool);
-  });
-  out().print("round", static_cast<long long>(i));
-  return poolpair{std::move(pool), &nodepool};
+  return fourceremovebubblesof(contigpool, nodepool, fraction);
+}
+nodepoolpair fourceremovebubbles(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                                 const Value& fraction) {
+  return fourceremovebubblesof(contigpool, nodepool, fraction);
 }
 
 }  // namespace lumoro

@@ -15,6 +15,10 @@
 // creation serial, and groups merge in the order of their first member in
 // the run, so two runs make the same merges.
 //
+// removebubbles and fourceremovebubbles are written once for both contig
+// kinds (contigkinds.h): node contigs fold the weights of their nodes as the
+// default pipeline folds slot weights, and place their nodes first.
+//
 // Cost: a pass is O(n log n) for the sort plus linear work over the pool,
 // its links and the read-to-node list; the pairwise bubble test runs only
 // within a group of contigs with the same neighbours (g (g - 1) / 2 tests at
@@ -27,6 +31,7 @@
 #include "contigs/poolpair.h"
 #include "control/value.h"
 #include "records/nodeslot.h"
+#include "records/contig.h"
 #include "records/scontig.h"
 
 namespace lumoro {
@@ -76,16 +81,24 @@ std::int64_t bubblebound(std::int64_t length);
 // An entry no placement ever reached (no contig) is left as it is. Returns the
 // list passed in. One pass.
 nodepool_t& resetreadnode(nodepool_t& nodepool);
+// The same over a read-end node list: a node of weight 0 placed on a node
+// contig is replaced by the node standing at its place (an snode or gap
+// slot there leaves the entry as it is).
+std::vector<node*>& resetreadnode(std::vector<node*>& nodepool);
 
 // One pass. `constrain` none or 0: every contig takes part; otherwise the
 // contigs at least that long are set aside and appended after the others.
 poolpair removebubbles(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
                        const Value& constrain = Value());
+nodepoolpair removebubbles(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                           const Value& constrain = Value());
 
 // Repeats removebubbles while a pass lowers the count. `fraction` none or 0:
 // nothing is set aside; otherwise each pass sets aside the contigs at least
 // total length * fraction / count long (a whole-number fraction floors).
 poolpair fourceremovebubbles(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
                              const Value& fraction = Value());
+nodepoolpair fourceremovebubbles(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                                 const Value& fraction = Value());
 
 }  // namespace lumoro

@@ -21,7 +21,8 @@ namespace lumoro {
 
 namespace {
 
-void showpaths(const char* line, const std::vector<scontig*>& pool) {
+template <class C>
+void showpaths(const char* line, const std::vector<C*>& pool) {
   out().switchoutput();
   out().print(line);
   stapath(pool);
@@ -41,7 +42,10 @@ std::int64_t integerparameter(const Value& v, const char* name, const char* who)
   return v.asint();
 }
 
-contigsetopening opencontigsets(const std::vector<scontig*>& contigpool, const char* who,
+namespace {
+
+template <class C>
+contigsetopening opencontigsetsof(const std::vector<C*>& contigpool, const char* who,
                                 double homogeneousdefault) {
   Parameters& p = params();
   contigsetopening o;
@@ -59,38 +63,41 @@ contigsetopening opencontigsets(const std::vector<scontig*>& contigpool, const c
   return o;
 }
 
-std::vector<scontig*> isolatedfilter(const std::vector<scontig*>& contigpool, std::int64_t bound) {
-  std::vector<scontig*> kept;
+template <class C>
+std::vector<C*> isolatedfilterof(const std::vector<C*>& contigpool, std::int64_t bound) {
+  std::vector<C*> kept;
   kept.reserve(contigpool.size());
-  for (scontig* c : contigpool) {
+  for (C* c : contigpool) {
     if (static_cast<std::int64_t>(c->sequence.size()) >= bound || !c->pre.empty() || !c->next.empty())
       kept.push_back(c);
   }
   return kept;
 }
 
-std::vector<scontig*> finallengthfilter(const std::vector<scontig*>& contigpool, std::int64_t bound) {
+template <class C>
+std::vector<C*> finallengthfilterof(const std::vector<C*>& contigpool, std::int64_t bound) {
   // The prune that follows cuts the links to every contig that is not
   // fresh: mark the whole pool so, whatever the steps before left behind.
-  for (scontig* c : contigpool) c->fresh = false;
-  std::vector<scontig*> kept;
+  for (C* c : contigpool) c->fresh = false;
+  std::vector<C*> kept;
   kept.reserve(contigpool.size());
-  for (scontig* c : contigpool) {
+  for (C* c : contigpool) {
     if (static_cast<std::int64_t>(c->sequence.size()) >= bound) kept.push_back(c);
   }
   return kept;
 }
 
-std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
-                                      const std::vector<contig*>& refpool) {
-  const auto [mmer, imer] = opencontigsets(contigpool, "the contig-set passes", 1.0);
+template <class C>
+std::vector<C*> assemblecontig1of(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
+                                  const std::vector<contig*>& refpool) {
+  const auto [mmer, imer] = opencontigsetsof(contigpool, "the contig-set passes", 1.0);
   const Parameters& p = params();
-  auto mapped = [&](const std::vector<scontig*>& pool) {
+  auto mapped = [&](const std::vector<C*>& pool) {
     if (!refpool.empty()) mapref(pool, refpool);
   };
 
   out().print("first contig set:contig length constrain =100");
-  std::vector<scontig*> pool = isolatedfilter(contigpool, 100);
+  std::vector<C*> pool = isolatedfilterof(contigpool, 100);
   Value w = stacontig(pool).averageweight;
   showpaths("Trim low-frequency edges.", pool);
   mapped(pool);
@@ -105,7 +112,7 @@ std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, n
   if (p.tips.truth()) {
     out().print("third contig set: remove tips, bubbles, and erroneous connections");
     pool = fourceremove(pool, nodepool, p.rlparameter, p.rwparameter).contigpool;
-    pool = isolatedfilter(pool, 100);
+    pool = isolatedfilterof(pool, 100);
     stacontig(pool);
   }
   mapped(pool);
@@ -124,17 +131,18 @@ std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, n
   return pool;
 }
 
-std::vector<scontig*> postprocessingcontig(const std::vector<scontig*>& contigpool) {
+template <class C>
+std::vector<C*> postprocessingcontigof(const std::vector<C*>& contigpool) {
   const Parameters& p = params();
   const std::int64_t bound = p.minlen;
   if (!p.idealnumber.isnumber()) throw Error("the final contig pass needs idealnumber as a number");
-  std::vector<scontig*> pool = oldremovetips(contigpool, static_cast<double>(bound));
+  std::vector<C*> pool = oldremovetips(contigpool, static_cast<double>(bound));
   stacontig(pool);
   pool = oldremoveerroneousconnections(pool, static_cast<double>(bound), p.idealnumber.asreal() * 0.6);
   stacontig(pool);
 
   out().print("final contig set:");
-  pool = prunecontig(finallengthfilter(pool, bound));
+  pool = prunecontig(finallengthfilterof(pool, bound));
   stacontig(pool);
   pool = arrangecontig(pool);
 
@@ -147,6 +155,47 @@ std::vector<scontig*> postprocessingcontig(const std::vector<scontig*>& contigpo
   out().switchoutput();
   writecfafile(p.outname + "_contig.fasta", pool);
   return pool;
+}
+
+}  // namespace
+
+contigsetopening opencontigsets(const std::vector<scontig*>& contigpool, const char* who,
+                                double homogeneousdefault) {
+  return opencontigsetsof(contigpool, who, homogeneousdefault);
+}
+contigsetopening opencontigsets(const std::vector<contig*>& contigpool, const char* who,
+                                double homogeneousdefault) {
+  return opencontigsetsof(contigpool, who, homogeneousdefault);
+}
+
+std::vector<scontig*> isolatedfilter(const std::vector<scontig*>& contigpool, std::int64_t bound) {
+  return isolatedfilterof(contigpool, bound);
+}
+std::vector<contig*> isolatedfilter(const std::vector<contig*>& contigpool, std::int64_t bound) {
+  return isolatedfilterof(contigpool, bound);
+}
+
+std::vector<scontig*> finallengthfilter(const std::vector<scontig*>& contigpool, std::int64_t bound) {
+  return finallengthfilterof(contigpool, bound);
+}
+std::vector<contig*> finallengthfilter(const std::vector<contig*>& contigpool, std::int64_t bound) {
+  return finallengthfilterof(contigpool, bound);
+}
+
+std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
+                                      const std::vector<contig*>& refpool) {
+  return assemblecontig1of(contigpool, nodepool, refpool);
+}
+std::vector<contig*> assemblecontig1(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                                     const std::vector<contig*>& refpool) {
+  return assemblecontig1of(contigpool, nodepool, refpool);
+}
+
+std::vector<scontig*> postprocessingcontig(const std::vector<scontig*>& contigpool) {
+  return postprocessingcontigof(contigpool);
+}
+std::vector<contig*> postprocessingcontig(const std::vector<contig*>& contigpool) {
+  return postprocessingcontigof(contigpool);
 }
 
 }  // namespace lumoro

@@ -32,6 +32,8 @@
 // length filter, so that the prune cuts exactly the links to the dropped
 // ones.
 //
+// Every step here is written once for both contig kinds (contigkinds.h).
+//
 // Cost: the sum of the called passes (each linear in the pool and its links
 // per round); this layer adds one pass over the pool per filter.
 //
@@ -53,6 +55,7 @@ namespace lumoro {
 // The contigs at least `bound` letters long or linked at either side, in
 // their order; nothing is marked and no prune follows.
 std::vector<scontig*> isolatedfilter(const std::vector<scontig*>& contigpool, std::int64_t bound);
+std::vector<contig*> isolatedfilter(const std::vector<contig*>& contigpool, std::int64_t bound);
 
 // Weight bound of a contig set: min(idealnumber * idealfactor, w * wfactor)
 // * homogeneousparameter, in double precision (w: the pool's average
@@ -75,18 +78,27 @@ struct contigsetopening {
 };
 contigsetopening opencontigsets(const std::vector<scontig*>& contigpool, const char* who,
                                 double homogeneousdefault);
+contigsetopening opencontigsets(const std::vector<contig*>& contigpool, const char* who,
+                                double homogeneousdefault);
 
 // The final length filter: every contig of the pool marked not fresh, then
 // those at least `bound` letters long kept in their order, so that the next
 // prune cuts every link to a dropped one.
 std::vector<scontig*> finallengthfilter(const std::vector<scontig*>& contigpool, std::int64_t bound);
+std::vector<contig*> finallengthfilter(const std::vector<contig*>& contigpool, std::int64_t bound);
 
 // `nodepool` is the read-to-node list, handed to the cleaners (which hand
 // the same list back). `refpool` is the reference set the driver made from
 // `reference`; an empty one maps nothing.
 std::vector<scontig*> assemblecontig1(const std::vector<scontig*>& contigpool, nodepool_t& nodepool,
                                       const std::vector<contig*>& refpool = {});
+// The same over node contigs: `nodepool` is the read-end node list, whose
+// nodes the bubble removal reads through the slot view (contigkinds.h)
+// after placing the pool's nodes.
+std::vector<contig*> assemblecontig1(const std::vector<contig*>& contigpool, std::vector<node*>& nodepool,
+                                     const std::vector<contig*>& refpool = {});
 
 std::vector<scontig*> postprocessingcontig(const std::vector<scontig*>& contigpool);
+std::vector<contig*> postprocessingcontig(const std::vector<contig*>& contigpool);
 
 }  // namespace lumoro

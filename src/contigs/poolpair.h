@@ -1,16 +1,23 @@
 #pragma once
 // The result of the cleaners that hand the read-to-node list on: the new
-// contig pool and the very node list object that was passed in.
+// contig pool and the very node list object that was passed in. One form per
+// contig kind (contigkinds.h): slots for the default pipeline, nodes for the
+// node contigs.
 #include <vector>
 
+#include "records/contigkinds.h"
 #include "records/nodeslot.h"
 #include "records/scontig.h"
 
 namespace lumoro {
 
-struct poolpair {
-  std::vector<scontig*> contigpool;
-  nodepool_t* nodepool = nullptr;  // the caller's list, never a copy
+template <class C>
+struct basicpoolpair {
+  std::vector<C*> contigpool;
+  readendlist<C>* nodepool = nullptr;  // the caller's list, never a copy
 };
+
+using poolpair = basicpoolpair<scontig>;
+using nodepoolpair = basicpoolpair<contig>;
 
 }  // namespace lumoro

@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <functional>
+#include <vector>
 
 #include "control/errors.h"
 #include "control/parameters.h"
@@ -13,8 +14,63 @@ namespace {
 
 // The k-mer table of one builder call: text -> record. A key is a view of
 // the letters of its record's first occurrence in that read's `sequence`,
-// so the table stores no text of its own; reads outlive the call.
-using kmertable = std::unordered_map<std::string_view, kmer*>;
+// so the table stores no text of its own; reads outlive the call. Open
+// addressing over (hash, record) pairs: millions of k-mers are looked up
+// twice each, and a lookup costs one probe run in a flat array plus one
+// text comparison on a matching hash, instead of a chain of heap nodes.
+class kmertable {
+ public:
+  explicit kmertable(std::int64_t k) : k_(static_cast<std::size_t>(k)) { grow(1024); }
+
+  static std::size_t hashof(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+  kmer* find(std::string_view key) const { return find(key, hashof(key)); }
+  kmer* find(std::string_view key, std::size_t h) const {
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const slot& s = slots_[i];
+      if (!s.record) return nullptr;
+      if (s.hash == h && textof(s.record) == key) return s.record;
+    }
+  }
+
+  // Files a record under a key (of hash h) that has none yet.
+  void insert(std::string_view key, kmer* record) { insert(hashof(key), record); }
+  void insert(std::size_t h, kmer* record) {
+    if (2 * (count_ + 1) > slots_.size()) grow(2 * slots_.size());
+    place(h, record);
+    ++count_;
+  }
+
+  // Asks for the first slot of a later lookup ahead of time: the table is
+  // far larger than the caches, and each lookup would otherwise wait for it.
+  void prefetch(std::size_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
+
+ private:
+  struct slot {
+    std::size_t hash = 0;
+    kmer* record = nullptr;
+  };
+  std::string_view textof(const kmer* record) const {
+    return std::string_view(record->read->sequence).substr(static_cast<std::size_t>(record->index), k_);
+  }
+  void place(std::size_t h, kmer* record) {
+    std::size_t i = h & mask_;
+    while (slots_[i].record) i = (i + 1) & mask_;
+    slots_[i] = slot{h, record};
+  }
+  void grow(std::size_t size) {
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(size, slot{});
+    mask_ = size - 1;
+    for (const slot& s : old)
+      if (s.record) place(s.hash, s.record);
+  }
+
+  std::size_t k_;
+  std::vector<slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
 
 std::string_view forwardat(const read* temp, std::int64_t j, std::int64_t k) {
   return std::string_view(temp->sequence).substr(static_cast<std::size_t>(j),
@@ -50,42 +106,47 @@ kmer* make(read* temp, std::int64_t j, arena<kmer>& kmers) {
   return made;
 }
 
-namespace onestrand {
-// Files position j of temp under its forward text: 1 when it made a new
-// record, 0 when the k-mer already had one.
-int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
-  auto f = forwardat(temp, j, k);
-  if (auto it = dg.find(f); it != dg.end()) {
-    addto(temp, j, it->second);
-    return 0;
-  }
-  dg.emplace(f, make(temp, j, kmers));
-  return 1;
-}
-}  // namespace onestrand
-
-namespace bothstrands {
-// As the strand-specific step, but a k-mer whose reverse complement has a
-// record is filed with that record. No key is then the reverse complement of
-// another, so at most one of the two lookups finds one.
-int newdg(kmertable& dg, read* temp, std::int64_t j, std::int64_t k, arena<kmer>& kmers) {
-  if (auto it = dg.find(reverseat(temp, j, k)); it != dg.end()) {
-    addto(temp, j, it->second);
-    return 0;
-  }
-  return onestrand::newdg(dg, temp, j, k, kmers);
-}
-}  // namespace bothstrands
-
-template <class Step>
-std::vector<kmer*> buildtable(const std::vector<read*>& readpool, arena<kmer>& kmers, Step newdg) {
+// Files every position of every read: a k-mer already in the table (or,
+// on both strands, whose reverse complement is) goes to that record,
+// otherwise it makes a new record, filed under its forward text and listed
+// in first-seen order. With both strands no key is the reverse complement
+// of another, so at most one of the two lookups finds one. The hashes of a
+// read are made first, so that the table slots of the lookups a few
+// positions ahead can be asked for early.
+template <bool Bothstrands>
+std::vector<kmer*> buildtable(const std::vector<read*>& readpool, arena<kmer>& kmers) {
+  constexpr std::int64_t ahead = 8;
   const std::int64_t k = params().k_mer;
-  kmertable dg;
+  kmertable dg(k);
   std::vector<kmer*> kmerpool;
+  std::vector<std::size_t> forward, reverse;
   for (read* temp : readpool) {
     const std::int64_t n = positions(temp, k);
-    for (std::int64_t j = 0; j < n; ++j)
-      if (newdg(dg, temp, j, k, kmers) == 1) kmerpool.push_back(temp->kmerlist[static_cast<std::size_t>(j)]);
+    if (n <= 0) continue;
+    forward.resize(static_cast<std::size_t>(n));
+    if (Bothstrands) reverse.resize(static_cast<std::size_t>(n));
+    for (std::int64_t j = 0; j < n; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      forward[at] = kmertable::hashof(forwardat(temp, j, k));
+      if (Bothstrands) reverse[at] = kmertable::hashof(reverseat(temp, j, k));
+    }
+    for (std::int64_t j = 0; j < n; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      if (j + ahead < n) {
+        dg.prefetch(forward[at + ahead]);
+        if (Bothstrands) dg.prefetch(reverse[at + ahead]);
+      }
+      const std::string_view f = forwardat(temp, j, k);
+      kmer* found = Bothstrands ? dg.find(reverseat(temp, j, k), reverse[at]) : nullptr;
+      if (!found) found = dg.find(f, forward[at]);
+      if (found) {
+        addto(temp, j, found);
+      } else {
+        kmer* made = make(temp, j, kmers);
+        dg.insert(forward[at], made);
+        kmerpool.push_back(made);
+      }
+    }
   }
   return kmerpool;
 }
@@ -102,28 +163,27 @@ node* endnode(const read* temp, std::size_t r, bool last) {
 }  // namespace
 
 std::vector<kmer*> sbuilddozerur(const std::vector<read*>& readpool, arena<kmer>& kmers) {
-  return buildtable(readpool, kmers, bothstrands::newdg);
+  return buildtable<true>(readpool, kmers);
 }
 
 std::vector<kmer*> sbuilddozerurtrans(const std::vector<read*>& readpool, arena<kmer>& kmers) {
-  return buildtable(readpool, kmers, onestrand::newdg);
+  return buildtable<false>(readpool, kmers);
 }
 
 std::vector<kmer*> sbuilddozerur2(const std::vector<read*>& readpool, arena<kmer>& kmers) {
   const std::int64_t k = params().k_mer;
-  kmertable dg;
+  kmertable dg(k);
   std::vector<kmer*> kmerpool;
   for (read* temp : readpool) {
     const std::int64_t n = positions(temp, k);
     for (std::int64_t j = 0; j < n; ++j) {
-      auto r = reverseat(temp, j, k);
-      auto it = dg.find(r);
-      if (it == dg.end()) it = dg.find(forwardat(temp, j, k));
-      if (it != dg.end()) {
-        addto(temp, j, it->second);
+      kmer* found = dg.find(reverseat(temp, j, k));
+      if (!found) found = dg.find(forwardat(temp, j, k));
+      if (found) {
+        addto(temp, j, found);
       } else {
         kmer* made = make(temp, j, kmers);
-        dg.emplace(forwardat(temp, j, k), made);
+        dg.insert(forwardat(temp, j, k), made);
         kmerpool.push_back(made);
       }
     }

@@ -11,6 +11,7 @@
 #include "pairs/joining.h"
 #include "pairs/medianmode.h"
 #include "pairs/readgap.h"
+#include "records/contigkinds.h"
 
 namespace lumoro {
 
@@ -36,17 +37,22 @@ bool operator<(const gapobservation& a, const gapobservation& b) {
 
 bool operator==(const gapobservation& a, const gapobservation& b) { return !(a < b) && !(b < a); }
 
-readgapstore::readgapstore(const std::vector<scontig*>& contigpool)
+template <class C>
+basicreadgapstore<C>::basicreadgapstore(const std::vector<C*>& contigpool)
     : pre_(contigpool.size()), next_(contigpool.size()) {
   index_.reserve(contigpool.size());
   for (std::size_t i = 0; i < contigpool.size(); ++i)
     index_.emplace(contigpool[i], static_cast<std::uint32_t>(i));  // first place wins
 }
 
-std::int64_t readgapstore::indexof(const scontig* c) const {
+template <class C>
+std::int64_t basicreadgapstore<C>::indexof(const C* c) const {
   auto it = index_.find(c);
   return it == index_.end() ? -1 : static_cast<std::int64_t>(it->second);
 }
+
+template class basicreadgapstore<scontig>;
+template class basicreadgapstore<contig>;
 
 namespace {
 
@@ -58,26 +64,33 @@ bool tailishead(std::string_view x, std::string_view y, std::int64_t o) {
   return pyslicefrom(x, -o) == pyslice(y, 0, o);
 }
 
+template <class C>
 struct placed {
-  scontig* c = nullptr;
+  C* c = nullptr;
   std::int64_t index = 0;  // the slot's position in c's node list
   std::size_t pos = 0;     // c's place in the pool
 };
 
-// Reads one end's slot; false when it lies on no contig of the pool.
-bool place(const nodeslot* s, const readgapstore& store, placed& p) {
-  if (!s || !s->contig || !s->index) return false;
-  const std::int64_t at = store.indexof(s->contig);
+// Reads one end's slot (slot view); false when it lies on no contig of the
+// pool.
+template <class C, class End>
+bool place(const End* s, const basicreadgapstore<C>& store, placed<C>& p) {
+  C* owner = slotcontig(s);
+  const std::optional<std::int64_t> index = slotindex(s);
+  if (!owner || !index) return false;
+  const std::int64_t at = store.indexof(owner);
   if (at < 0) return false;
-  p.c = s->contig;
-  p.index = *s->index;
+  p.c = owner;
+  p.index = *index;
   p.pos = static_cast<std::size_t>(at);
   return true;
 }
 
 // Whether the slot names a contig outside the pool.
-bool namesgone(const nodeslot* s, const readgapstore& store) {
-  return s && s->contig && store.indexof(s->contig) < 0;
+template <class C, class End>
+bool namesgone(const End* s, const basicreadgapstore<C>& store) {
+  const C* owner = slotcontig(s);
+  return owner && store.indexof(owner) < 0;
 }
 
 void checkcomplements(std::string_view letters, std::size_t read) {
@@ -91,10 +104,11 @@ void checkcomplements(std::string_view letters, std::size_t read) {
 
 // Appends an observation to link (c2, f) of c1's side, creating the link and
 // its mirror on c2 when it is new.
-void record(readgapstore& store, const placed& p1, bool side1,
-            const placed& p2, bool side2, bool f, const gapobservation& o1, const gapobservation& o2) {
-  scontig* c1 = p1.c;
-  scontig* c2 = p2.c;
+template <class C>
+void record(basicreadgapstore<C>& store, const placed<C>& p1, bool side1,
+            const placed<C>& p2, bool side2, bool f, const gapobservation& o1, const gapobservation& o2) {
+  C* c1 = p1.c;
+  C* c2 = p2.c;
   auto& s1 = side1 ? c1->next : c1->pre;
   auto& f1 = side1 ? c1->nextdirection : c1->predirection;
   auto& d1 = store.side(p1.pos, side1);
@@ -117,10 +131,9 @@ void record(readgapstore& store, const placed& p1, bool side1,
   d2[static_cast<std::size_t>(j2)].push_back(o2);
 }
 
-}  // namespace
-
-void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
-                     const ReadPool& readpool, readgapstore& store) {
+template <class C, class Reads>
+void collectreadgapsof(std::vector<C*>& contigpool, const readendlist<C>& nodepool,
+                       const Reads& readpool, basicreadgapstore<C>& store) {
   if (nodepool.size() % 2 != 0 || nodepool.size() / 2 > readpool.size())
     throw Error("read-bridge linking: the read-to-node list holds " + std::to_string(nodepool.size()) +
                 " slots for " + std::to_string(readpool.size()) + " reads (two per read expected)");
@@ -135,9 +148,9 @@ void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepo
   // The reads that count take fresh positions: stale ones would misplace the
   // reads of contigs that grew at their start since the last placement, and
   // write wrong bases into the joined contigs.
-  ssetnodeinfo(contigpool);
+  placepool(contigpool);
   for (std::size_t i = 0; i < contigpool.size(); ++i) {
-    scontig* c = contigpool[i];
+    C* c = contigpool[i];
     c->fresh = true;
     c->pre.clear();
     c->predirection.clear();
@@ -152,16 +165,16 @@ void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepo
   const std::int64_t k = params().k_mer;
   const std::int64_t kmm = k - 1;
   for (std::size_t r = 0; r < reads; ++r) {
-    placed p1, p2;
+    placed<C> p1, p2;
     if (ignored[r] || !place(nodepool[2 * r], store, p1) || !place(nodepool[2 * r + 1], store, p2))
       continue;
-    const std::string_view readtemp = readpool[r];
+    const std::string_view readtemp = readletters(readpool, r);
     const auto L = static_cast<std::int64_t>(readtemp.size());
     if (L > std::numeric_limits<std::int32_t>::max())
       throw Error("read " + std::to_string(r) + " is too long for read-bridge linking");
     const std::int64_t n = L - kmm;
-    scontig* c1 = p1.c;
-    scontig* c2 = p2.c;
+    C* c1 = p1.c;
+    C* c2 = p2.c;
     const std::int64_t cp1 = p1.index, cp2 = p2.index;
     const std::int64_t cl1 = static_cast<std::int64_t>(c1->nodelist->size()) - cp1;
     const std::int64_t cl2 = static_cast<std::int64_t>(c2->nodelist->size()) - cp2;
@@ -212,9 +225,10 @@ void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepo
   }
 }
 
-std::vector<scontig*>& setmatelink(std::vector<scontig*>& contigpool, readgapstore& store) {
+template <class C>
+std::vector<C*>& setmatelinkof(std::vector<C*>& contigpool, basicreadgapstore<C>& store) {
   const std::int64_t cnumber = params().c_number;
-  for (scontig* c : contigpool) {
+  for (C* c : contigpool) {
     const std::int64_t at = store.indexof(c);
     if (at < 0) continue;
     for (bool nextside : {false, true}) {
@@ -259,13 +273,34 @@ std::vector<scontig*>& setmatelink(std::vector<scontig*>& contigpool, readgapsto
   return contigpool;
 }
 
+template <class C, class Reads>
+std::vector<C*> matereadof(std::vector<C*> contigpool, const readendlist<C>& nodepool, const Reads& readpool) {
+  basicreadgapstore<C> store(contigpool);
+  collectreadgapsof(contigpool, nodepool, readpool, store);
+  setmatelinkof(contigpool, store);
+  store = basicreadgapstore<C>({});  // the observations are done with before joining
+  return matecontig(contigpool);
+}
+
+}  // namespace
+
+void collectreadgaps(std::vector<scontig*>& contigpool, const nodepool_t& nodepool,
+                     const ReadPool& readpool, readgapstore& store) {
+  collectreadgapsof(contigpool, nodepool, readpool, store);
+}
+
+std::vector<scontig*>& setmatelink(std::vector<scontig*>& contigpool, readgapstore& store) {
+  return setmatelinkof(contigpool, store);
+}
+
 std::vector<scontig*> materead(std::vector<scontig*> contigpool, const nodepool_t& nodepool,
                                const ReadPool& readpool) {
-  readgapstore store(contigpool);
-  collectreadgaps(contigpool, nodepool, readpool, store);
-  setmatelink(contigpool, store);
-  store = readgapstore({});  // the observations are done with before joining
-  return matecontig(contigpool);
+  return matereadof(std::move(contigpool), nodepool, readpool);
+}
+
+std::vector<contig*> materead(std::vector<contig*> contigpool, const std::vector<node*>& nodepool,
+                              const std::vector<read*>& readpool) {
+  return matereadof(std::move(contigpool), nodepool, readpool);
 }
 
 }  // namespace lumoro

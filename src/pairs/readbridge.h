@@ -44,6 +44,8 @@
 
 #include "input/readpool.h"
 #include "records/nodeslot.h"
+#include "records/contig.h"
+#include "records/read.h"
 #include "records/scontig.h"
 
 namespace lumoro {
@@ -70,21 +72,25 @@ bool operator==(const gapobservation& a, const gapobservation& b);
 
 // The observations of every link of a pool, parallel to the contigs' link
 // lists: entry(c, side)[j] belongs to link j of that side of pool contig c.
-class readgapstore {
+// One form per contig kind (scontig, contig).
+template <class C>
+class basicreadgapstore {
  public:
   using entrylist = std::vector<std::vector<gapobservation>>;
 
-  explicit readgapstore(const std::vector<scontig*>& contigpool);
+  explicit basicreadgapstore(const std::vector<C*>& contigpool);
   // The contig's position in the pool, or -1 for a contig outside it.
-  std::int64_t indexof(const scontig* c) const;
+  std::int64_t indexof(const C* c) const;
   entrylist& side(std::size_t contigindex, bool nextside) {
     return nextside ? next_[contigindex] : pre_[contigindex];
   }
 
  private:
-  std::unordered_map<const scontig*, std::uint32_t> index_;  // looked up, never iterated
+  std::unordered_map<const C*, std::uint32_t> index_;  // looked up, never iterated
   std::vector<entrylist> pre_, next_;
 };
+
+using readgapstore = basicreadgapstore<scontig>;
 
 // Steps of read-bridge linking before selection: the reads to ignore noted
 // from the slots as last placed, node positions placed, every contig made
@@ -106,5 +112,12 @@ std::vector<scontig*>& setmatelink(std::vector<scontig*>& contigpool, readgapsto
 // the joined pool.
 std::vector<scontig*> materead(std::vector<scontig*> contigpool, const nodepool_t& nodepool,
                                const ReadPool& readpool);
+
+// The same over node contigs, written once with the above: the read ends
+// are the nodes of the read-end node list, read through the slot view
+// (contigkinds.h) after the pool's nodes are placed (setnodeinfo), and the
+// reads are read records, taken by their `sequence`.
+std::vector<contig*> materead(std::vector<contig*> contigpool, const std::vector<node*>& nodepool,
+                              const std::vector<read*>& readpool);
 
 }  // namespace lumoro

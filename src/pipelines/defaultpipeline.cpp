@@ -22,11 +22,7 @@ namespace {
 void fixparameters() {
   Parameters& p = params();
   if (p.k_mer == 1) p.k_mer = 2;
-  if (p.i_mer.isnone()) {
-    if (p.p_mer + 1 == 0) throw Error("-p -1 leaves no k-mer part length (k_mer / (p_mer + 1))");
-    p.i_mer = floordiv(p.k_mer, p.p_mer + 1);
-  }
-  if (p.m_mer.isnone()) p.m_mer = floordiv(p.k_mer, 2) + 1;
+  derivemerlengths();
 }
 
 }  // namespace

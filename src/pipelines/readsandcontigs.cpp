@@ -8,19 +8,16 @@
 #include "control/texts.h"
 #include "input/inputdriver.h"
 #include "output/statistics.h"
+#include "records/contigkinds.h"
 
 namespace lumoro {
 
-namespace {
-
-[[noreturn]] void consolestop(const std::string& message) {
+void consolestop(const std::string& message) {
   out().switchoutput();
   out().print(message);
   out().switchoutput();
   throw RunStop(message);
 }
-
-}  // namespace
 
 std::string timestamp() {
   using namespace std::chrono;
@@ -54,26 +51,53 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
   return r;
 }
 
-readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally) {
-  static const char* const tooshort =
-      "The -k is larger than the length of read, so retry with a smaller number.";
+namespace {
+
+template <class Pool>
+readfigures checklengths(const Pool& readpool, const readtally* tally) {
   // Every read of a pool is longer than k_mer unless the readers kept none;
   // an empty pool has nothing to assemble.
   if (readpool.empty()) {
     if (tally) out().warn(whyempty(*tally));
-    consolestop(tooshort);
+    shortreadstop();
   }
   const std::int64_t k = params().k_mer;
   readfigures f;
   f.rl = static_cast<std::int64_t>(readpool.size());
   std::int64_t total = 0;
-  for (std::string_view read : readpool) {
-    f.readlength = static_cast<std::int64_t>(read.size());
-    if (f.readlength < k) consolestop(tooshort);
+  for (std::size_t r = 0; r < readpool.size(); ++r) {
+    f.readlength = static_cast<std::int64_t>(readletters(readpool, r).size());
+    if (f.readlength < k) shortreadstop();
     total += f.readlength;
   }
   f.lkl = total - f.rl * (k - 1);
   return f;
+}
+
+}  // namespace
+
+void shortreadstop() { consolestop("The -k is larger than the length of read, so retry with a smaller number."); }
+
+readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally) {
+  return checklengths(readpool, tally);
+}
+readfigures checkreadlengths(const std::vector<read*>& readpool) { return checklengths(readpool, nullptr); }
+
+void derivemerlengths() {
+  Parameters& p = params();
+  if (p.i_mer.isnone()) {
+    if (p.p_mer + 1 == 0) throw Error("-p -1 leaves no k-mer part length (k_mer / (p_mer + 1))");
+    p.i_mer = floordiv(p.k_mer, p.p_mer + 1);
+  }
+  if (p.m_mer.isnone()) p.m_mer = floordiv(p.k_mer, 2) + 1;
+}
+
+std::int64_t roundedupquotient(std::int64_t numerator, std::int64_t denominator) {
+  // Rounded up in floating point, as the estimate has always been made.
+  const double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
+  auto ideal = static_cast<std::int64_t>(quotient);
+  if (static_cast<double>(ideal) < quotient) ++ideal;
+  return ideal;
 }
 
 contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
@@ -84,11 +108,7 @@ contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
   contigset set = step(readpool, slots, contigs);
   const auto nl = static_cast<std::int64_t>(set.nodepool.size());
   if (nl == 0) consolestop("No k-mer node was built.");
-  // Rounded up in floating point, as the estimate has always been made.
-  const double quotient = static_cast<double>(figures.lkl) / static_cast<double>(nl);
-  auto ideal = static_cast<std::int64_t>(quotient);
-  if (static_cast<double>(ideal) < quotient) ++ideal;
-  params().idealnumber = ideal;
+  params().idealnumber = roundedupquotient(figures.lkl, nl);
   o.print("rl", figures.rl);
   o.print("readlength", figures.readlength);
   o.print("kmer pool number", figures.lkl);

@@ -14,6 +14,7 @@
 #include "records/arena.h"
 #include "records/contig.h"
 #include "records/node.h"
+#include "records/read.h"
 #include "records/nodeslot.h"
 #include "records/scontig.h"
 
@@ -68,5 +69,27 @@ contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
 
 // The clock's seconds as progress lines show them (12 significant digits).
 std::string timestamp();
+
+// The seed and linking lengths every pipeline derives before its graph
+// step when nothing set them: i_mer = k_mer / (p_mer + 1), m_mer =
+// k_mer / 2 + 1, both floored; k_mer itself unchanged. A p_mer of -1 with
+// i_mer unset throws Error (it leaves no k-mer part).
+void derivemerlengths();
+
+// numerator / denominator in floating point, rounded up to a whole number:
+// the coverage estimates (idealnumber). The caller guards the denominator.
+std::int64_t roundedupquotient(std::int64_t numerator, std::int64_t denominator);
+
+// Shows the message on the console (between two switchoutput() calls) and
+// throws RunStop with it.
+[[noreturn]] void consolestop(const std::string& message);
+
+// consolestop with the short-read message: a read shorter than k_mer, or no
+// read at all.
+[[noreturn]] void shortreadstop();
+
+// The same length check over read records (the k-mer object pipelines);
+// `readlength` is the length of the last read, as above.
+readfigures checkreadlengths(const std::vector<read*>& readpool);
 
 }  // namespace lumoro

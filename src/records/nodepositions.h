@@ -33,4 +33,13 @@ const std::vector<scontig*>& ssetnodeinfo(const std::vector<scontig*>& contigpoo
 std::vector<contig*>& setnodeinfo(std::vector<contig*>& contigpool);
 const std::vector<contig*>& setnodeinfo(const std::vector<contig*>& contigpool);
 
+// Either of the two above by the kind of the pool, for the steps written
+// once over both kinds (contigkinds.h). Returns the list passed in.
+inline const std::vector<scontig*>& placepool(const std::vector<scontig*>& contigpool) {
+  return ssetnodeinfo(contigpool);
+}
+inline const std::vector<contig*>& placepool(const std::vector<contig*>& contigpool) {
+  return setnodeinfo(contigpool);
+}
+
 }  // namespace lumoro

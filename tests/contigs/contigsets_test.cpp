@@ -192,7 +192,7 @@ TEST_F(ContigSetsTest, FinalPassWritesTheContigFile) {
 
 TEST_F(ContigSetsTest, FinalPassOfShortContigsOnly) {
   params().outname = path("run");
-  auto pool = postprocessingcontig({make(60), make(199)});
+  auto pool = postprocessingcontig(std::vector<scontig*>{make(60), make(199)});
   EXPECT_TRUE(pool.empty());
   EXPECT_EQ(readfile(path("run_contig.fasta")), "\r\n");
   EXPECT_EQ(console(), "Finish clean graph.\nContig set:\nnodes: 0\nno contig\n");

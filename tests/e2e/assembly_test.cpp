@@ -26,22 +26,6 @@ using lumoro::testing::revcomp;
 using lumoro::testing::runbinary;
 
 
-// The FASTA records of a result file (CR LF line ends).
-std::vector<std::string> records(const fs::path& p) {
-  std::vector<std::string> seqs;
-  std::ifstream in(p, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line[0] == '>')
-      seqs.emplace_back();
-    else if (!seqs.empty())
-      seqs.back() += line;
-  }
-  return seqs;
-}
-
 // The console with every number as "#": the lines and their order, which
 // the phases fix, apart from the figures, which the assembly steps decide.
 std::string shape(const std::string& text) {
@@ -114,7 +98,7 @@ TEST_F(Assembly, PairedRunWritesContigsAndScaffoldsOfTheGenomeAndReusesItsFirstS
   ASSERT_TRUE(fs::exists(dir_ / "out_scaffold.fasta"));
   for (const char* file : {"out_contig.fasta", "out_scaffold.fasta"}) {
     std::size_t letters = 0;
-    auto seqs = records(dir_ / file);
+    auto seqs = lumoro::testing::fastasequences(dir_ / file);
     ASSERT_FALSE(seqs.empty()) << file;
     for (const auto& s : seqs) EXPECT_TRUE(ongenome(s, letters)) << file << ": " << s.substr(0, 60);
     // Error-free reads at 40x: nearly the whole genome, once.
@@ -148,7 +132,7 @@ TEST_F(Assembly, SingleEndRunWritesOnlyContigs) {
   EXPECT_TRUE(fs::exists(dir_ / "single_contig.fasta"));
   EXPECT_FALSE(fs::exists(dir_ / "single_scaffold.fasta"));
   std::size_t letters = 0;
-  for (const auto& s : records(dir_ / "single_contig.fasta")) EXPECT_TRUE(ongenome(s, letters));
+  for (const auto& s : lumoro::testing::fastasequences(dir_ / "single_contig.fasta")) EXPECT_TRUE(ongenome(s, letters));
   EXPECT_EQ(shape(r.out), fixture("single-run-console.txt")) << r.out;
 }
 

@@ -464,7 +464,7 @@ TEST_F(ReadBridgeTest, ReadsOffThePoolAndMismatchedListsAndLinksDropped) {
 
   matepool.push_back((*a->nodelist)[0]);  // odd count
   EXPECT_THROW(materead({a, b}, matepool, ReadPool(reads)), Error);
-  EXPECT_EQ(order(materead({a, b}, {}, {})), "AB");
+  EXPECT_EQ(order(materead(std::vector<scontig*>{a, b}, nodepool_t{}, ReadPool{})), "AB");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "control/output.h"
 
@@ -29,6 +30,23 @@ inline std::string readfile(const std::filesystem::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The sequences of a FASTA file, one per record, its lines joined (CR LF or
+// LF line ends; blank lines skipped).
+inline std::vector<std::string> fastasequences(const std::filesystem::path& p) {
+  std::vector<std::string> seqs;
+  std::ifstream in(p, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] == '>')
+      seqs.emplace_back();
+    else if (!seqs.empty())
+      seqs.back() += line;
+  }
+  return seqs;
 }
 
 // Sends the console of the output object into a temporary file while it lives.
