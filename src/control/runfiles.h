@@ -11,7 +11,9 @@ namespace lumoro {
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP: they remove every
 // path registered below, write one line saying the run was interrupted to
 // standard error and end the process by the same signal (non-zero status).
-// The executable calls it once; library code never does.
+// A signal ignored when the process started (nohup, background jobs of a
+// script) stays ignored. The executable calls it once; library code never
+// does.
 void catchinterrupts();
 
 // A path removed if the run is interrupted while the guard lives (a file this

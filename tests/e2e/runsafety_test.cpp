@@ -57,11 +57,13 @@ struct Started {
 };
 
 // Starts lumoro in `dir`; standard error goes to `errors` (or nowhere).
+// `ignored`: a signal the process starts with ignored, as under nohup.
 Started start(const fs::path& dir, const std::vector<std::string>& args,
-              const fs::path& errors = "/dev/null") {
+              const fs::path& errors = "/dev/null", int ignored = 0) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (ignored) signal(ignored, SIG_IGN);
     int null = open("/dev/null", O_WRONLY);
     int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (null < 0 || err < 0) _exit(127);
@@ -403,6 +405,28 @@ TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
       }
     }
     EXPECT_TRUE(landed);
+  }
+}
+
+// A run started with a signal ignored (nohup ignores SIGHUP, a script's
+// background job SIGINT) keeps ignoring it: it finishes as a clean run.
+TEST_F(RunSafety, SignalIgnoredAtStartStaysIgnored) {
+  const auto [contigs, scaffolds] = cleanresults();
+  const std::string reads = readfile(root_ / "clean" / exchange(1, pairtags));
+  for (int sig : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const fs::path d = folder("ignored");
+    const fs::path file1 = d / exchange(1, pairtags);
+    Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, root_ / "errors", sig);
+    pollfor([&] {
+      std::error_code ec;
+      return fs::file_size(file1, ec) == reads.size();
+    });
+    kill(s.pid, sig);
+    EXPECT_EQ(s.wait(), 0);
+    EXPECT_EQ(readfile(root_ / "errors"), "");
+    EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
+    EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
   }
 }
 
