@@ -43,6 +43,9 @@ std::string temporaryname(const std::string& path);
 // 2^22, seven digits): a name that leaves this much room below the file
 // system's limit can have its temporary file.
 inline constexpr std::size_t temporaryroom = 11;
+// The longest last part of a result file name: its temporary file adds "."
+// and a serial number of a few digits to the temporary name.
+inline constexpr std::size_t longestresultname = 255 - temporaryroom - 4;
 
 // Removes the temporary files (temporaryname form) of the given paths whose
 // writer process no longer exists. Files of live processes, of this one and

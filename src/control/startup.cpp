@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <random>
 
 #include "control/commandline.h"
@@ -70,6 +71,18 @@ void checkfiles(const Parameters& p) {
                 why +
                 "; the exchange files go beside the first input file, so link the reads into a "
                 "writable folder (ln -s) and run there");
+  // A result name the file system cannot hold would fail only when the
+  // result is written, after the whole work. The default pipeline's names:
+  // the scaffolds only with a second input file.
+  for (const char* suffix : {"_contig.fasta", "_scaffold.fasta"}) {
+    if (std::string_view(suffix) == "_scaffold.fasta" && p.infile2.isnone()) continue;
+    const std::string result = p.outname + suffix;
+    const std::size_t last = result.size() - (result.rfind('/') + 1);
+    if (last > longestresultname)
+      throw Error("the result file name " + shown(result) + " is too long: its last part has " +
+                  std::to_string(last) + " bytes, at most " +
+                  std::to_string(longestresultname) + " can be written; choose a shorter -o");
+  }
   const auto inputs = inputnames(p);
   for (const char* suffix : resultsuffixes) {
     const std::string result = p.outname + suffix;

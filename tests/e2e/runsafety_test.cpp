@@ -189,6 +189,15 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       {"-o under a regular file", nullptr, with({"-o", "r_1.fq/x"}), 1, "",
        "lumoro: error: cannot write the results of -o r_1.fq/x: folder r_1.fq is not a folder\n",
        inputs},
+      // A result name the file system cannot hold (its temporary file needs
+      // room too) is refused before the work, not when it is written.
+      {"-o too long for the scaffold file", nullptr, with({"-o", std::string(226, 'x')}), 1, "",
+       "lumoro: error: the result file name " + std::string(226, 'x') +
+           "_scaffold.fasta is too long: its last part has 241 bytes, at most 240 can be "
+           "written; choose a shorter -o\n",
+       inputs},
+      {"-o at the longest result name", [](const fs::path& d) { fs::create_directory(d / "d"); },
+       with({"-o", "d/" + std::string(225, 'x')}), 0, "", "", {}},
       // Results never replace inputs or nodes that are not files.
       {"result named as an input",
        [](const fs::path& d) { fs::copy_file(d / "r_1.fq", d / "r_contig.fasta"); },
