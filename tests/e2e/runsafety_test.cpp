@@ -63,7 +63,8 @@ Started start(const fs::path& dir, const std::vector<std::string>& args,
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    if (ignored) signal(ignored, SIG_IGN);
+    // The test itself may run with a signal ignored (a background job).
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
     int null = open("/dev/null", O_WRONLY);
     int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (null < 0 || err < 0) _exit(127);
