@@ -216,6 +216,16 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
        [](const fs::path& d) { fs::create_directory(d / "out_contig.fasta"); }, paired, 1, "",
        "lumoro: error: the result file out_contig.fasta exists and is not a regular file\n",
        plus(inputs, {"out_contig.fasta"})},
+      // Names of results this run never writes refuse nothing.
+      {"folders named as results of other pipelines",
+       [](const fs::path& d) {
+         fs::create_directory(d / "out_contig.fa");
+         fs::create_directory(d / "out_map.rtf");
+       },
+       paired, 0, "", "", {}},
+      {"folder named as the scaffolds of a single-end run",
+       [](const fs::path& d) { fs::create_directory(d / "out_scaffold.fasta"); },
+       {"-k", "31", "-i1", "r_1.fq"}, 0, "", "", {}},
       // Sizes that no step can use.
       {"-p leaving no k-mer part", nullptr, {"-k", "40", "-p", "45", "-i1", "r_1.fq"}, 1,
        "Option -p: 45 leaves no k-mer part for -k 40: -k / (-p + 1) must be at least 1.\n" + usage,
