@@ -1,5 +1,6 @@
 #include "control/commandline.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -242,8 +243,9 @@ void setglobals(std::vector<std::string> aa) {
   enoughfor(p.s_number, "-ss");
 
   // The library cuts a k-mer into p_mer + 1 parts of k_mer / (p_mer + 1)
-  // letters: with none left it could not work.
-  if (p.p_mer >= p.k_mer)
+  // letters: with none left it could not work. The default pipeline, which
+  // every run takes, works with a k_mer of 1 as 2.
+  if (p.p_mer >= std::max<std::int64_t>(p.k_mer, 2))
     inputerror("Option -p: " + totext(p.p_mer) + " leaves no k-mer part for -k " +
                totext(p.k_mer) + ": -k / (-p + 1) must be at least 1.");
 }

@@ -76,7 +76,14 @@ void catchinterrupts() {
   sa.sa_handler = oninterrupt;
   sigemptyset(&sa.sa_mask);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sa.sa_mask, s);
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &sa, nullptr);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal the process was started with ignored stays ignored: under
+    // nohup, or as a background job of a script, the run must go on when
+    // the terminal hangs up or the user interrupts the foreground.
+    struct sigaction was {};
+    if (::sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    ::sigaction(s, &sa, nullptr);
+  }
 }
 
 void interruptguard::guard(const std::string& path) {

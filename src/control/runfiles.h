@@ -11,7 +11,9 @@ namespace lumoro {
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP: they remove every
 // path registered below, write one line saying the run was interrupted to
 // standard error and end the process by the same signal (non-zero status).
-// The executable calls it once; library code never does.
+// A signal ignored when the process started (nohup, background jobs of a
+// script) stays ignored. The executable calls it once; library code never
+// does.
 void catchinterrupts();
 
 // A path removed if the run is interrupted while the guard lives (a file this
@@ -41,6 +43,9 @@ std::string temporaryname(const std::string& path);
 // 2^22, seven digits): a name that leaves this much room below the file
 // system's limit can have its temporary file.
 inline constexpr std::size_t temporaryroom = 11;
+// The longest last part of a result file name: its temporary file adds "."
+// and a serial number of a few digits to the temporary name.
+inline constexpr std::size_t longestresultname = 255 - temporaryroom - 4;
 
 // Removes the temporary files (temporaryname form) of the given paths whose
 // writer process no longer exists. Files of live processes, of this one and

@@ -45,6 +45,22 @@ const char* const resultsuffixes[] = {"_contig.fasta", "_scaffold.fasta", "_cont
                                       "_pre_contig.fa", "_map.rtf",       "_sort.rtf",
                                       " contig.fa",     " smrna result.mfa"};
 
+// The result files this run may write. The default pipeline, which every
+// user's run takes, writes the contigs and, with a second input file, the
+// scaffolds: an input or a folder that merely bears another pipeline's
+// result name is no reason to refuse it. The other pipelines (reached by
+// tests only) count every name.
+std::vector<std::string> resultnames(const Parameters& p) {
+  std::vector<std::string> names;
+  if (p.p_number == 4) {
+    names.push_back(p.outname + "_contig.fasta");
+    if (!p.infile2.isnone()) names.push_back(p.outname + "_scaffold.fasta");
+    return names;
+  }
+  for (const char* suffix : resultsuffixes) names.push_back(p.outname + suffix);
+  return names;
+}
+
 std::vector<std::string> inputnames(const Parameters& p) {
   std::vector<std::string> names;
   for (const Value* v : {&p.infile1, &p.infile2}) {
@@ -60,19 +76,28 @@ std::vector<std::string> inputnames(const Parameters& p) {
 // read: folders that cannot take the results or the exchange files, and
 // results that would replace an input or a node that is not a file.
 void checkfiles(const Parameters& p) {
-  const std::string results = folderof(p.outname);
-  if (auto why = unwritablefolder(results); !why.empty())
+  const std::string resultfolder = folderof(p.outname);
+  if (auto why = unwritablefolder(resultfolder); !why.empty())
     throw Error("cannot write the results of -o " + shown(p.outname) + ": folder " +
-                shown(results) + " " + why);
+                shown(resultfolder) + " " + why);
   const std::string exchange = p.outdir.empty() ? "." : folderof(p.outdir);
   if (auto why = unwritablefolder(exchange); !why.empty())
     throw Error("cannot write in folder " + shown(exchange) + " of the first input file: it " +
                 why +
                 "; the exchange files go beside the first input file, so link the reads into a "
                 "writable folder (ln -s) and run there");
+  const auto results = resultnames(p);
+  // A result name the file system cannot hold would fail only when the
+  // result is written, after the whole work.
+  for (const auto& result : results) {
+    const std::size_t last = result.size() - (result.rfind('/') + 1);
+    if (last > longestresultname)
+      throw Error("the result file name " + shown(result) + " is too long: its last part has " +
+                  std::to_string(last) + " bytes, at most " +
+                  std::to_string(longestresultname) + " can be written; choose a shorter -o");
+  }
   const auto inputs = inputnames(p);
-  for (const char* suffix : resultsuffixes) {
-    const std::string result = p.outname + suffix;
+  for (const auto& result : results) {
     for (const auto& input : inputs)
       if (samefile(result, input))
         throw Error("the result file " + shown(result) + " would replace the input file " +

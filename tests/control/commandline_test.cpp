@@ -85,6 +85,9 @@ TEST_F(CommandLine, AcceptedWordsSetTheirParameters) {
         {"homogeneousparameter", "-0.8"}, {"idealerrorfraction", "0.013333333333333345"},
         {"tips", "None"}, {"frag", "0"}, {"s_number", "5"}, {"insertsize", "None"}}},
       {{"-k", "31", "-k", "41", "-i1", "a.fa"}, {{"k_mer", "41"}}},
+      // The default pipeline takes -k 1 as 2: the default -p 1 leaves a part.
+      {{"-k", "1", "-i1", "a.fa"}, {{"k_mer", "1"}, {"p_mer", "1"}}},
+      {{"-k", "3", "-p", "2", "-i1", "a.fa"}, {{"k_mer", "3"}, {"p_mer", "2"}}},
       {{"-t", "-t", "-i1", "a.fa"}, {{"tips", "1"}}},
       {{"-t", "5", "-k", "31", "-i1", "a.fa"}, {{"tips", "1"}, {"k_mer", "31"}}},
       {{"-x", "7", "-k", "31", "-i1", "a.fa"}, {{"k_mer", "31"}}},
@@ -172,6 +175,10 @@ TEST_F(CommandLine, InputErrorsShowTheirLineAndTheShortUsage) {
       {{"-i1", ".fa"}, "Option -i1: \".fa\" has no value: \".fa\" has nothing before its point."},
       {{"-is", "180,3500", "-i1", "a.fa,b.fa,c.fa"}, "Option -is: 2 values for 3 libraries."},
       {{"-ss", "3,7", "-i1", "a.fa,b.fa,c.fa"}, "Option -ss: 2 values for 3 libraries."},
+      {{"-k", "3", "-p", "3", "-i1", "a.fa"},
+       "Option -p: 3 leaves no k-mer part for -k 3: -k / (-p + 1) must be at least 1."},
+      {{"-k", "1", "-p", "2", "-i1", "a.fa"},
+       "Option -p: 2 leaves no k-mer part for -k 1: -k / (-p + 1) must be at least 1."},
   };
   for (const auto& c : cases) {
     params().reset();

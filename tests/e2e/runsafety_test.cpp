@@ -57,11 +57,14 @@ struct Started {
 };
 
 // Starts lumoro in `dir`; standard error goes to `errors` (or nowhere).
+// `ignored`: a signal the process starts with ignored, as under nohup.
 Started start(const fs::path& dir, const std::vector<std::string>& args,
-              const fs::path& errors = "/dev/null") {
+              const fs::path& errors = "/dev/null", int ignored = 0) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    // The test itself may run with a signal ignored (a background job).
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
     int null = open("/dev/null", O_WRONLY);
     int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (null < 0 || err < 0) _exit(127);
@@ -187,6 +190,15 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       {"-o under a regular file", nullptr, with({"-o", "r_1.fq/x"}), 1, "",
        "lumoro: error: cannot write the results of -o r_1.fq/x: folder r_1.fq is not a folder\n",
        inputs},
+      // A result name the file system cannot hold (its temporary file needs
+      // room too) is refused before the work, not when it is written.
+      {"-o too long for the scaffold file", nullptr, with({"-o", std::string(226, 'x')}), 1, "",
+       "lumoro: error: the result file name " + std::string(226, 'x') +
+           "_scaffold.fasta is too long: its last part has 241 bytes, at most 240 can be "
+           "written; choose a shorter -o\n",
+       inputs},
+      {"-o at the longest result name", [](const fs::path& d) { fs::create_directory(d / "d"); },
+       with({"-o", "d/" + std::string(225, 'x')}), 0, "", "", {}},
       // Results never replace inputs or nodes that are not files.
       {"result named as an input",
        [](const fs::path& d) { fs::copy_file(d / "r_1.fq", d / "r_contig.fasta"); },
@@ -204,6 +216,16 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
        [](const fs::path& d) { fs::create_directory(d / "out_contig.fasta"); }, paired, 1, "",
        "lumoro: error: the result file out_contig.fasta exists and is not a regular file\n",
        plus(inputs, {"out_contig.fasta"})},
+      // Names of results this run never writes refuse nothing.
+      {"folders named as results of other pipelines",
+       [](const fs::path& d) {
+         fs::create_directory(d / "out_contig.fa");
+         fs::create_directory(d / "out_map.rtf");
+       },
+       paired, 0, "", "", {}},
+      {"folder named as the scaffolds of a single-end run",
+       [](const fs::path& d) { fs::create_directory(d / "out_scaffold.fasta"); },
+       {"-k", "31", "-i1", "r_1.fq"}, 0, "", "", {}},
       // Sizes that no step can use.
       {"-p leaving no k-mer part", nullptr, {"-k", "40", "-p", "45", "-i1", "r_1.fq"}, 1,
        "Option -p: 45 leaves no k-mer part for -k 40: -k / (-p + 1) must be at least 1.\n" + usage,
@@ -403,6 +425,28 @@ TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
       }
     }
     EXPECT_TRUE(landed);
+  }
+}
+
+// A run started with a signal ignored (nohup ignores SIGHUP, a script's
+// background job SIGINT) keeps ignoring it: it finishes as a clean run.
+TEST_F(RunSafety, SignalIgnoredAtStartStaysIgnored) {
+  const auto [contigs, scaffolds] = cleanresults();
+  const std::string reads = readfile(root_ / "clean" / exchange(1, pairtags));
+  for (int sig : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const fs::path d = folder("ignored");
+    const fs::path file1 = d / exchange(1, pairtags);
+    Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, root_ / "errors", sig);
+    pollfor([&] {
+      std::error_code ec;
+      return fs::file_size(file1, ec) == reads.size();
+    });
+    kill(s.pid, sig);
+    EXPECT_EQ(s.wait(), 0);
+    EXPECT_EQ(readfile(root_ / "errors"), "");
+    EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
+    EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
   }
 }
 
