@@ -54,7 +54,9 @@ neighbours takeparked(node* n) {
     throw Error("read-linked chaining: free node " + quotedinput(n->sequence) +
                 " carries no read neighbours; it was in neither node list when they were linked");
   neighbours got{n->parked[0], n->parked[1]};
-  n->parked.clear();
+  // Release the room too: every node of the run is parked once, and the
+  // nodes live to the end of the run.
+  std::vector<node*>().swap(n->parked);
   return got;
 }
 

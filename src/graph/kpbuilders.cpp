@@ -48,7 +48,7 @@ member expand(kmer* c) {
 
 void take(kmer* t, std::int64_t direction, node* current, std::deque<kmer*>& queue) {
   t->fresh = false;
-  t->direction = direction;
+  t->direction = kmer::flag(direction);
   queue.push_back(t);
   current->addkmer(t);
 }

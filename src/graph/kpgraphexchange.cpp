@@ -55,7 +55,7 @@ std::vector<node*> makenodes(const std::vector<kmer*>& pool, const std::vector<n
 }  // namespace
 
 kmer* rsetattr(kmer* a, std::int64_t b) {
-  a->direction = b;
+  a->direction = kmer::flag(b);
   return a;
 }
 

@@ -4,6 +4,7 @@
 // at-least comparison, and ties keep the earlier letter of A, C, G, T.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "control/errors.h"
@@ -217,7 +218,7 @@ bool node::findsequence1() {
     consensus[j] = letters[best];
   }
   weight = total;
-  list = std::move(profile);
+  list = std::make_unique<std::vector<std::array<std::int64_t, 4>>>(std::move(profile));
   sequence = consensus;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "records/kmer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "control/errors.h"
 #include "control/parameters.h"
@@ -17,7 +18,16 @@ std::string cutfrom(const std::string& t, std::int64_t b, std::int64_t k) {
 }
 }  // namespace
 
-kmer::kmer(struct read* r, std::int64_t i) : read(r), index(i), weight(r ? r->weight : 0) {}
+kmer::kmer(struct read* r, std::int64_t i) : read(r), weight(r ? r->weight : 0) {
+  if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+    throw Error("k-mer position " + std::to_string(i) + " lies beyond the longest read a k-mer can name");
+  index = static_cast<std::int32_t>(i);
+}
+
+std::int8_t kmer::flag(std::int64_t f) {
+  return static_cast<std::int8_t>(std::clamp<std::int64_t>(f, std::numeric_limits<std::int8_t>::min(),
+                                                           std::numeric_limits<std::int8_t>::max()));
+}
 
 std::string kmer::sequence() const { return cutfrom(read->sequence, index, params().k_mer); }
 

@@ -10,17 +10,25 @@ namespace lumoro {
 struct read;
 struct node;
 
+// A run holds one record per distinct k-mer (millions on a bacterial
+// genome), so the record is kept at 32 bytes: positions within a read fit
+// 32 bits and the direction flag 8.
 struct kmer {
   struct read* read = nullptr;
-  std::int64_t index = 0;
-  bool fresh = true;
-  // Used only for its truth: the companion library's integer flag or the
-  // clustering's true/false (1/0).
-  std::int64_t direction = 1;
-  std::int64_t weight = 0;
   struct node* node = nullptr;
+  std::int64_t weight = 0;
+  std::int32_t index = 0;
+  bool fresh = true;
+  // Used only for its truth: the clustering's true/false (1/0) or the
+  // companion library's integer flag, stored through flag() so that its
+  // truth survives the narrow field.
+  std::int8_t direction = 1;
 
+  // Throws Error for a position beyond what `index` holds.
   kmer(struct read* r, std::int64_t i);
+
+  // A direction flag with the truth of f.
+  static std::int8_t flag(std::int64_t f);
 
   // F: the letters at index .. index + k_mer - 1 of the read's sequence.
   std::string sequence() const;
@@ -37,5 +45,7 @@ struct kmer {
   // Entries index .. index + k_mer - 1 of kmerweightlist (fewer at its end).
   std::vector<std::int64_t> getweight() const;
 };
+
+static_assert(sizeof(kmer) <= 32, "kmer records are held by the million");
 
 }  // namespace lumoro

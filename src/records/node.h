@@ -57,8 +57,9 @@ struct node {
   contiginfo_t contiginfo;
   std::vector<node*> parked;
   // Profile of findsequence1(): one count per letter A, C, G, T for each
-  // k-mer position; absent until the first successful call.
-  std::optional<std::vector<std::array<std::int64_t, 4>>> list;
+  // k-mer position; absent (null) until the first successful call. Held
+  // by pointer: most nodes never get one.
+  std::unique_ptr<std::vector<std::array<std::int64_t, 4>>> list;
 
   node();
   explicit node(std::shared_ptr<kmerlist_t> kmerlist);
@@ -79,6 +80,9 @@ struct node {
   // `nodes`; the first element of the result is this node.
   std::vector<node*> splitnode(arena<node>& nodes);
 };
+
+// Runs hold one node per one or two k-mers.
+static_assert(sizeof(node) <= 136, "node records are held by the million");
 
 struct snode {
   std::optional<std::string> sequence;  // none when made without a text
