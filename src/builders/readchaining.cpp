@@ -54,9 +54,7 @@ neighbours takeparked(node* n) {
     throw Error("read-linked chaining: free node " + quotedinput(n->sequence) +
                 " carries no read neighbours; it was in neither node list when they were linked");
   neighbours got{n->parked[0], n->parked[1]};
-  // Release the room too: every node of the run is parked once, and the
-  // nodes live to the end of the run.
-  std::vector<node*>().swap(n->parked);
+  n->parked.clear();
   return got;
 }
 

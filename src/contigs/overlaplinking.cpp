@@ -40,11 +40,14 @@ std::uint64_t keyhash(std::uint64_t letters, char tag) {
 // tag "s") and its reverse key (first kmd letters of `reverse`, tag "r").
 // One open-addressing table from key to key number, and one flat list in
 // which the contigs of each key stand together, in pool order. Key numbers
-// follow first appearance, so nothing here depends on hash order.
+// follow first appearance, so nothing here depends on hash order. A key is
+// kept as its first occurrence (2 * contig place + tag) and its letters are
+// read back from that contig: the index is built over the whole pool at
+// every linking pass, so it is kept to a few words per contig.
 template <class C>
 class PrefixIndex {
  public:
-  PrefixIndex(const std::vector<C*>& pool, std::int64_t kmd) {
+  PrefixIndex(const std::vector<C*>& pool, std::int64_t kmd) : pool_(pool), kmd_(kmd) {
     const std::size_t occurrences = pool.size() * 2;
     if (occurrences >= std::numeric_limits<std::uint32_t>::max())
       throw Error("contig pool too large to link: " + std::to_string(pool.size()) + " contigs");
@@ -55,33 +58,30 @@ class PrefixIndex {
 
     std::vector<std::uint32_t> keyof(occurrences);
     std::vector<std::uint32_t> count;
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-      const C* c = pool[i];
-      for (int r = 0; r < 2; ++r) {
-        std::string_view letters = pyslice(r ? std::string_view(c->reverse) : std::string_view(c->sequence), 0, kmd);
-        const char tag = r ? 'r' : 's';
-        const std::uint64_t h = keyhash(lettershash(letters), tag);
-        std::size_t pos = h & mask_;
-        for (;;) {
-          Slot& slot = table_[pos];
-          if (slot.key == empty) {
-            slot.hash = h;
-            slot.key = static_cast<std::uint32_t>(keys_.size());
-            keys_.push_back(Key{letters, tag});
-            count.push_back(0);
-            break;
-          }
-          if (slot.hash == h && keys_[slot.key].tag == tag && keys_[slot.key].letters == letters) break;
-          pos = (pos + 1) & mask_;
+    for (std::size_t o = 0; o < occurrences; ++o) {
+      const std::string_view letters = lettersof(o);
+      const char tag = tagof(o);
+      const std::uint64_t h = keyhash(lettershash(letters), tag);
+      std::size_t pos = h & mask_;
+      for (;;) {
+        Slot& slot = table_[pos];
+        if (slot.key == empty) {
+          slot.check = checkof(h);
+          slot.key = static_cast<std::uint32_t>(first_.size());
+          first_.push_back(static_cast<std::uint32_t>(o));
+          count.push_back(0);
+          break;
         }
-        const std::uint32_t k = table_[pos].key;
-        keyof[2 * i + r] = k;
-        ++count[k];
+        if (matches(slot, h, letters, tag)) break;
+        pos = (pos + 1) & mask_;
       }
+      const std::uint32_t k = table_[pos].key;
+      keyof[o] = k;
+      ++count[k];
     }
-    start_.resize(keys_.size() + 1);
+    start_.resize(first_.size() + 1);
     start_[0] = 0;
-    for (std::size_t k = 0; k < keys_.size(); ++k) start_[k + 1] = start_[k] + count[k];
+    for (std::size_t k = 0; k < first_.size(); ++k) start_[k + 1] = start_[k] + count[k];
     std::vector<std::uint32_t> cursor(start_.begin(), start_.end() - 1);
     dgl_.resize(occurrences);
     for (std::size_t o = 0; o < occurrences; ++o) dgl_[cursor[keyof[o]]++] = pool[o / 2];
@@ -94,24 +94,36 @@ class PrefixIndex {
     for (std::size_t pos = h & mask_;; pos = (pos + 1) & mask_) {
       const Slot& slot = table_[pos];
       if (slot.key == empty) return {nullptr, nullptr};
-      if (slot.hash == h && keys_[slot.key].tag == tag && keys_[slot.key].letters == letters)
+      if (matches(slot, h, letters, tag))
         return {dgl_.data() + start_[slot.key], dgl_.data() + start_[slot.key + 1]};
     }
   }
 
  private:
   static constexpr std::uint32_t empty = std::numeric_limits<std::uint32_t>::max();
+  // The table position comes from the low bits of the hash; the slot keeps
+  // the high ones to skip most other keys without reading their letters.
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t check = 0;
     std::uint32_t key = empty;
   };
-  struct Key {
-    std::string_view letters;
-    char tag;
-  };
+  static std::uint32_t checkof(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
+  static char tagof(std::size_t o) { return o % 2 ? 'r' : 's'; }
+  std::string_view lettersof(std::size_t o) const {
+    const C* c = pool_[o / 2];
+    return pyslice(o % 2 ? std::string_view(c->reverse) : std::string_view(c->sequence), 0, kmd_);
+  }
+  bool matches(const Slot& slot, std::uint64_t h, std::string_view letters, char tag) const {
+    if (slot.check != checkof(h)) return false;
+    const std::size_t o = first_[slot.key];
+    return tagof(o) == tag && lettersof(o) == letters;
+  }
+
+  const std::vector<C*>& pool_;
+  std::int64_t kmd_;
   std::vector<Slot> table_;
   std::size_t mask_ = 0;
-  std::vector<Key> keys_;
+  std::vector<std::uint32_t> first_;  // per key number: its first occurrence
   std::vector<std::uint32_t> start_;
   std::vector<C*> dgl_;
 };

@@ -32,6 +32,10 @@ kmer* tablekmer(const std::vector<kmer*>& kmerpool, const numbered& entry, std::
   return kmerpool[static_cast<std::size_t>(entry.value)];
 }
 
+// A list read from a library file, given back once the k-mers are in
+// order: it is as long as the k-mer table, and the nodes are made next.
+void release(std::vector<numbered>& list) { std::vector<numbered>().swap(list); }
+
 // Node j holds the pooled k-mers from bound j up to bound j + 1; a bound
 // past the pool ends at the pool's end, and a range that does not ascend
 // makes a node with no k-mer.
@@ -69,8 +73,8 @@ std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node
                  currentmode());
   });
   const std::size_t n = kmerpool.size();
-  const auto order = readnumbers(files[1], n);
-  const auto flags = readnumbers(files[2], n);
+  auto order = readnumbers(files[1], n);
+  auto flags = readnumbers(files[2], n);
   const auto bounds = readnumbers(files[3]);
 
   if (order.size() < n)
@@ -85,6 +89,8 @@ std::vector<node*> builddozerurpc(const std::vector<kmer*>& kmerpool, arena<node
   pool.reserve(n);
   for (std::size_t i = 0; i < n; ++i)
     pool.push_back(rsetattr(tablekmer(kmerpool, order[i], i, files[1]), flags[i].value));
+  release(order);
+  release(flags);
   return makenodes(pool, bounds, files[3], nodes);
 }
 
@@ -96,13 +102,14 @@ std::vector<node*> builddozerurtranspc(const std::vector<kmer*>& kmerpool, arena
     const Parameters& p = params();
     with.translibrary(p.k_mer, p.p_mer, optionalint(p.i_mer), files[0], files[1], files[2]);
   });
-  const auto order = readnumbers(files[1]);
+  auto order = readnumbers(files[1]);
   const auto bounds = readnumbers(files[2]);
 
   std::vector<kmer*> pool;
   pool.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i)
     pool.push_back(tablekmer(kmerpool, order[i], i, files[1]));
+  release(order);
   return makenodes(pool, bounds, files[2], nodes);
 }
 

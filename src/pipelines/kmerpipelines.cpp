@@ -65,8 +65,8 @@ initialstate initialphases(const Value& infile1, const Value& infile2, strands s
   std::int64_t lkl = f.lkl;
 
   o.print("phase1:", timestamp());
-  const std::vector<kmer*> kmerpool = s == strands::both ? sbuilddozerur(st.readpool, r.kmers)
-                                                         : sbuilddozerurtrans(st.readpool, r.kmers);
+  std::vector<kmer*> kmerpool = s == strands::both ? sbuilddozerur(st.readpool, r.kmers)
+                                                   : sbuilddozerurtrans(st.readpool, r.kmers);
   std::int64_t nl = nonzero(static_cast<std::int64_t>(kmerpool.size()), "k-mer");
   p.idealnumber = roundedupquotient(lkl, nl);
   o.print("rl", f.rl);
@@ -89,6 +89,9 @@ initialstate initialphases(const Value& infile1, const Value& infile2, strands s
     const std::int64_t kmerl = lkl;
     lkl = static_cast<std::int64_t>(kmerpool.size());
     nodepool = s == strands::both ? builddozerurpc(kmerpool, r.nodes) : builddozerurtranspc(kmerpool, r.nodes);
+    // The nodes hold their k-mers; the table's list is done with before
+    // the initial contigs, the run's largest step.
+    kmerpool = std::vector<kmer*>();
     nl = nonzero(static_cast<std::int64_t>(nodepool.size()), "node");
     p.idealnumber = roundedupquotient(kmerl, nl);
     o.print("kmer pool number", lkl);
@@ -109,6 +112,10 @@ void finalphases(initialstate& st, Extend extend, Assemble assemble) {
   Output& o = out();
   o.print("phase4 readsetkmer:", timestamp());
   std::vector<node*> readends = readsetkmer(st.readpool);
+  // From here on the reads serve by their letters alone; their k-mer slots,
+  // a pointer for every position of every read, are the largest thing left
+  // that nothing reads again.
+  for (read* r : st.readpool) std::vector<kmer*>().swap(r->kmerlist);
   o.print("phase5 extendcontig:", timestamp());
   std::vector<contig*> contigpool = extend(st.contigpool);
   o.print("phase6 assemblecontig:", timestamp());

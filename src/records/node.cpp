@@ -8,6 +8,19 @@
 
 namespace lumoro {
 
+parkednodes::parkednodes(std::initializer_list<node*> l) { park(l.begin(), l.size()); }
+
+parkednodes::parkednodes(const std::vector<node*>& l) { park(l.data(), l.size()); }
+
+void parkednodes::park(node* const* first, std::size_t count) {
+  if (count == 0) return;
+  if (count != 2 || first[0] == nullptr || first[1] == nullptr)
+    throw Error("a node parks its two read neighbours or none, not " + std::to_string(count) +
+                (count == 2 ? " with a missing one" : ""));
+  previous_ = first[0];
+  next_ = first[1];
+}
+
 node::node() : kmerlist(std::make_shared<kmerlist_t>()) {}
 
 node::node(std::shared_ptr<kmerlist_t> l)

@@ -3,7 +3,9 @@
 // of k-mers with its consensus) and `snode` (a bare sequence, the mapping
 // query and the wrapper of reference sequences).
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 namespace lumoro {
 
 struct kmer;
+struct node;
 struct contig;
 struct scontig;
 struct nodeslot;
@@ -45,6 +48,36 @@ using contiginfo_t = std::variant<nodeplace, std::vector<maphit>, maphit>;
 
 using kmerlist_t = std::vector<kmer*>;
 
+// The read neighbours [previous, next] a free node carries between the two
+// read-chaining steps, or none. Every node of a run is parked once, so the
+// pair is kept in place rather than as a list on the heap; it reads like the
+// list it stands for (size 0 or 2). Parking anything but two nodes throws
+// Error.
+class parkednodes {
+ public:
+  parkednodes() = default;
+  parkednodes(std::initializer_list<node*> l);
+  parkednodes(const std::vector<node*>& l);
+
+  bool empty() const { return previous_ == nullptr; }
+  std::size_t size() const { return empty() ? 0 : 2; }
+  node* operator[](std::size_t i) const { return i == 0 ? previous_ : next_; }
+  void clear() { previous_ = next_ = nullptr; }
+
+  friend bool operator==(const parkednodes& a, const parkednodes& b) {
+    return a.previous_ == b.previous_ && a.next_ == b.next_;
+  }
+  friend bool operator==(const parkednodes& a, const std::vector<node*>& b) {
+    return a.size() == b.size() && (a.empty() || (a.previous_ == b[0] && a.next_ == b[1]));
+  }
+
+ private:
+  void park(node* const* first, std::size_t count);
+
+  node* previous_ = nullptr;  // null exactly when nothing is parked
+  node* next_ = nullptr;
+};
+
 struct node {
   // Shared: a non-empty list given to the constructor is adopted without a
   // copy, so additions through the node and through the giver are seen by
@@ -55,7 +88,7 @@ struct node {
   std::string sequence;
   std::int64_t fresh = 1;  // 1 free, 0 taken, 2 demoted; false is 0
   contiginfo_t contiginfo;
-  std::vector<node*> parked;
+  parkednodes parked;
   // Profile of findsequence1(): one count per letter A, C, G, T for each
   // k-mer position; absent (null) until the first successful call. Held
   // by pointer: most nodes never get one.
@@ -82,7 +115,7 @@ struct node {
 };
 
 // Runs hold one node per one or two k-mers.
-static_assert(sizeof(node) <= 136, "node records are held by the million");
+static_assert(sizeof(node) <= 128, "node records are held by the million");
 
 struct snode {
   std::optional<std::string> sequence;  // none when made without a text
