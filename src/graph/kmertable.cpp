@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "control/errors.h"
@@ -206,6 +207,14 @@ std::vector<node*> readsetkmer2(const std::vector<read*>& readpool) {
     ends[2 * r + 1] = endnode(readpool[r], r, true);
   }
   return ends;
+}
+
+void releasekmers(arena<node>& nodes, const std::vector<read*>& readpool, arena<kmer>& kmers) {
+  // One list for all: a list per node would cost as much as the k-mers.
+  const auto none = std::make_shared<kmerlist_t>();
+  nodes.each([&none](node& n) { n.kmerlist = none; });
+  for (read* r : readpool) std::vector<kmer*>().swap(r->kmerlist);
+  kmers = arena<kmer>();
 }
 
 }  // namespace lumoro

@@ -27,4 +27,11 @@ std::vector<node*> readsetkmer(const std::vector<read*>& readpool);
 // Second form of readsetkmer; same result.
 std::vector<node*> readsetkmer2(const std::vector<read*>& readpool);
 
+// Ends the k-mer records' part in a run, once the contigs are built from the
+// nodes and the read ends are known: every node of `nodes` is left with one
+// shared empty k-mer list, every read of `readpool` with no k-mer slots, and
+// the records of `kmers` are freed. Nodes keep their letters and weights.
+// Nothing may add a k-mer to a node afterwards.
+void releasekmers(arena<node>& nodes, const std::vector<read*>& readpool, arena<kmer>& kmers);
+
 }  // namespace lumoro

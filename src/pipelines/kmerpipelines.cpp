@@ -108,14 +108,13 @@ initialstate initialphases(const Value& infile1, const Value& infile2, strands s
 // Phases 4 to the end. `extend` and `assemble` are the linking pass and the
 // contig-set passes of the pipeline.
 template <class Extend, class Assemble>
-void finalphases(initialstate& st, Extend extend, Assemble assemble) {
+void finalphases(initialstate& st, runrecords& r, Extend extend, Assemble assemble) {
   Output& o = out();
   o.print("phase4 readsetkmer:", timestamp());
   std::vector<node*> readends = readsetkmer(st.readpool);
-  // From here on the reads serve by their letters alone; their k-mer slots,
-  // a pointer for every position of every read, are the largest thing left
-  // that nothing reads again.
-  for (read* r : st.readpool) std::vector<kmer*>().swap(r->kmerlist);
+  // From here on reads serve by their letters and nodes by their letters and
+  // weights: the k-mers, the reads' slots and the nodes' lists go.
+  releasekmers(r.nodes, st.readpool, r.kmers);
   o.print("phase5 extendcontig:", timestamp());
   std::vector<contig*> contigpool = extend(st.contigpool);
   o.print("phase6 assemblecontig:", timestamp());
@@ -162,7 +161,7 @@ void denovoassembly(const Value& infile1, const Value& infile2) {
   runrecords r;
   initialstate st = initialphases(infile1, infile2, strands::both, r);
   finalphases(
-      st, [](const std::vector<contig*>& pool) { return extendcontig(pool); },
+      st, r, [](const std::vector<contig*>& pool) { return extendcontig(pool); },
       [](const std::vector<contig*>& pool, std::vector<node*>& readends) {
         return assemblecontig1(pool, readends);
       });
@@ -172,7 +171,7 @@ void denovoassemblytrans(const Value& infile1, const Value& infile2) {
   runrecords r;
   initialstate st = initialphases(infile1, infile2, strands::forward, r);
   finalphases(
-      st, [](const std::vector<contig*>& pool) { return extendcontigtrans(pool); },
+      st, r, [](const std::vector<contig*>& pool) { return extendcontigtrans(pool); },
       [](const std::vector<contig*>& pool, std::vector<node*>&) { return assemblecontigtrans(pool); });
 }
 

@@ -135,8 +135,10 @@ void findsmrna(const Value& infile1, const Value&) {
     o.print("phase3:", timestamp());
     contigpool = npreprocessingcontigtrans(nodepool, nodes, contigs);
   }
-  // The nodes keep their k-mers; the table itself is done with.
+  // The nodes serve by their letters and weights from here on: the table,
+  // the k-mers and the nodes' lists of them are done with.
   kmerpool = std::vector<kmer*>();
+  releasekmers(nodes, readpool, kmers);
 
   o.print("phase5 extendcontig:", timestamp());
   contigpool = extendcontigtrans(contigpool);

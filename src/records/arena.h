@@ -46,6 +46,15 @@ class arena {
     return at;
   }
   std::size_t size() const { return size_; }
+  // Calls f on every record, in the order they were made.
+  template <class F>
+  void each(F&& f) {
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      const block& b = blocks_[i];
+      const std::size_t n = i + 1 == blocks_.size() ? used_ : b.capacity;
+      for (std::size_t j = 0; j < n; ++j) f(b.items[j]);
+    }
+  }
 
  private:
   struct block {
