@@ -123,5 +123,29 @@ TEST_F(KmerTable, ReadEndNodesOfAReadWithoutKmersFail) {
   }
 }
 
+TEST_F(KmerTable, ReleasedKmersLeaveNodesTheirLettersAndReadsNoSlots) {
+  params().k_mer = 3;
+  auto rp = makereads({{"ACGTT", 1}, {"AACGG", 2}});
+  auto pool = sbuilddozerur(rp, kmers);
+  arena<node> nodes;
+  node* a = nodes.make(std::make_shared<kmerlist_t>(kmerlist_t{pool[0], pool[1]}));
+  node* b = nodes.make(std::make_shared<kmerlist_t>(kmerlist_t{pool[2]}));
+  a->sequence = "ACG";
+  a->weight = 7;
+  releasekmers(nodes, rp, kmers);
+  EXPECT_EQ(kmers.size(), 0u);
+  for (node* n : {a, b}) {
+    ASSERT_TRUE(n->kmerlist);
+    EXPECT_TRUE(n->kmerlist->empty());
+  }
+  EXPECT_EQ(a->sequence, "ACG");
+  EXPECT_EQ(a->weight, 7);
+  for (read* r : rp) {
+    EXPECT_TRUE(r->kmerlist.empty());
+    EXPECT_EQ(r->kl, 3);
+  }
+  EXPECT_EQ(rp[1]->sequence, "AACGG");
+}
+
 }  // namespace
 }  // namespace lumoro

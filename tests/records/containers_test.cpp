@@ -3,9 +3,11 @@
 
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "control/output.h"
 #include "control/texts.h"
+#include "records/arena.h"
 #include "records/bilist.h"
 #include "records/seqtext.h"
 
@@ -100,6 +102,41 @@ TEST(BilistTest, MatchesAVectorUnderMixedGrowth) {
     ASSERT_EQ(l.tovector(), model);
   }
   EXPECT_LE(l.frontroom(), 2 * l.size() + 64);
+}
+
+// Records keep their address while the arena grows, are visited in the
+// order they were made, and die exactly once, with the arena that holds them.
+TEST(ArenaTest, StableRecordsVisitedInOrderAndDestroyedOnce) {
+  struct counted {
+    int value;
+    int* alive;
+    counted(int v, int* a) : value(v), alive(a) { ++*alive; }
+    counted(const counted&) = delete;
+    ~counted() { --*alive; }
+  };
+  int alive = 0;
+  {
+    arena<counted> a;
+    std::vector<counted*> made;
+    for (int i = 0; i < 5000; ++i) made.push_back(a.make(i, &alive));
+    EXPECT_EQ(a.size(), 5000u);
+    EXPECT_EQ(alive, 5000);
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(made[static_cast<std::size_t>(i)]->value, i);
+    int next = 0;
+    bool inorder = true;
+    a.each([&](counted& c) { inorder = inorder && c.value == next++; });
+    EXPECT_TRUE(inorder);
+    EXPECT_EQ(next, 5000);
+
+    arena<counted> b(std::move(a));
+    EXPECT_EQ(b.size(), 5000u);
+    EXPECT_EQ(made[4999]->value, 4999);  // moving the owner moves no record
+    b = arena<counted>();
+    EXPECT_EQ(alive, 0);
+    b.make(1, &alive);
+    EXPECT_EQ(alive, 1);
+  }
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

@@ -312,5 +312,29 @@ TEST_F(NodeTest, ProfileConsensus) {
   EXPECT_EQ(empty->finddifference1(), (std::pair<std::int64_t, char>{-1, 'N'}));
 }
 
+TEST_F(NodeTest, ParkedNeighboursAreTwoOrNone) {
+  node* a = nodes.make();
+  node* b = nodes.make();
+  node* c = nodes.make();
+  EXPECT_TRUE(a->parked.empty());
+  EXPECT_EQ(a->parked, std::vector<node*>{});
+  a->parked = {b, c};
+  EXPECT_EQ(a->parked.size(), 2u);
+  EXPECT_EQ(a->parked[0], b);
+  EXPECT_EQ(a->parked[1], c);
+  EXPECT_EQ(a->parked, (std::vector<node*>{b, c}));
+  EXPECT_FALSE(a->parked == (std::vector<node*>{c, b}));
+  a->parked.clear();
+  EXPECT_TRUE(a->parked.empty());
+  a->parked = std::vector<node*>{c, c};
+  EXPECT_EQ(a->parked, (std::vector<node*>{c, c}));
+  a->parked = std::vector<node*>{};
+  EXPECT_TRUE(a->parked.empty());
+  // Anything but a pair of nodes is refused.
+  EXPECT_THROW(a->parked = {b}, Error);
+  EXPECT_THROW(a->parked = (std::vector<node*>{a, b, c}), Error);
+  EXPECT_THROW(a->parked = (std::vector<node*>{b, nullptr}), Error);
+}
+
 }  // namespace
 }  // namespace lumoro::testing

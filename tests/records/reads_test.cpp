@@ -83,6 +83,17 @@ TEST_F(ReadsTest, KmerCutsItsLettersFromTheRead) {
   EXPECT_THROW(kmer(&r, 3).sequence(), Error);
 }
 
+// The record keeps its position and direction in narrow fields: a position
+// it cannot hold is refused, and a flag keeps its truth and small values.
+TEST_F(ReadsTest, KmerNarrowFields) {
+  read r("ACGTA");
+  EXPECT_THROW(kmer(&r, std::int64_t{1} << 31), Error);
+  EXPECT_THROW(kmer(&r, -(std::int64_t{1} << 32)), Error);
+  for (int f : {0, 1, 2, -1}) EXPECT_EQ(kmer::flag(f), f);
+  const std::int64_t wide[] = {256, -256, std::int64_t{1} << 40, 1000};
+  for (std::int64_t f : wide) EXPECT_NE(kmer::flag(f), 0) << f;
+}
+
 TEST_F(ReadsTest, SeedBlocksAndWeights) {
   setk(5);
   read r("ACGTA");
