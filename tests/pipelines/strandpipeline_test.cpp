@@ -47,12 +47,16 @@ TEST_F(StrandPipeline, LogLinesEstimateAndStrandSpecificContigs) {
   }
   fdenovoassemblytrans(Value(path("reads.fa")), Value());
   const std::string text = log();
+  // The linking pass of phase 5 alone logs "link contig dg:": nothing
+  // relinks the pool between read-bridge linking and the final pass.
   EXPECT_EQ(labelled(text, {"initial phase:", "phase1 preprocessingcontigpc:", "rl", "readlength",
                             "kmer pool number", "nl", "idealnumber", "number contig:", "phase5 extendcontig:",
-                            "phase6 assemblecontig:", "sixth contig set: materead", "final contig set:"}),
+                            "link contig dg:", "phase6 assemblecontig:", "sixth contig set: materead",
+                            "final contig set:"}),
             (Strings{"initial phase:", "phase1 preprocessingcontigpc:", "rl", "readlength",
                      "kmer pool number", "nl", "idealnumber", "number contig:", "phase5 extendcontig:",
-                     "phase6 assemblecontig:", "sixth contig set: materead", "final contig set:"}))
+                     "link contig dg:", "phase6 assemblecontig:", "sixth contig set: materead",
+                     "final contig set:"}))
       << text;
   EXPECT_NE(text.find("\nsixth contig set: materead\n"), std::string::npos);
   EXPECT_EQ(params().i_mer.asint(), 10);
