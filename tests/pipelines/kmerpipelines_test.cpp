@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -159,14 +158,7 @@ TEST_F(KmerPipelines, ContigsAroundARepeatKeepEveryLetterAndNoRelinkingFollowsMa
   // leaves A linked to both R and BC by read gaps. The final pass merges
   // along every link as along a (k_mer - 1)-letter overlap, so a gap link
   // left to it would join contigs with letters lost.
-  std::mt19937 g(3);
-  auto rnd = [&g](std::size_t n) {
-    std::string s(n, 'A');
-    for (char& c : s) c = "ACGT"[g() % 4];
-    return s;
-  };
-  const std::string repeat = rnd(40);
-  genome = rnd(300) + repeat + rnd(600) + repeat + rnd(300);
+  repeatgenome();
   for (bool trans : {false, true}) {
     SCOPED_TRACE(trans);
     params().reset();

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -95,14 +94,7 @@ TEST_F(StrandPipeline, ContigsAroundARepeatKeepEveryLetter) {
   // letter no read holds; the final pass merging along a read-gap link as
   // along an overlap would drop letters. Either way a contig would leave
   // the genome.
-  std::mt19937 g(3);
-  auto rnd = [&g](std::size_t n) {
-    std::string s(n, 'A');
-    for (char& c : s) c = "ACGT"[g() % 4];
-    return s;
-  };
-  const std::string repeat = rnd(40);
-  genome = rnd(300) + repeat + rnd(600) + repeat + rnd(300);
+  repeatgenome();
   params().k_mer = 21;
   writereads("reads.fa", 100, 2, false);
   fdenovoassemblytrans(Value(path("reads.fa")), Value());
