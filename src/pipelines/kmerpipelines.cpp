@@ -10,7 +10,6 @@
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
 #include "records/nodepositions.h"
-#include "contigs/poolupkeep.h"
 #include "contigs/strandsets.h"
 #include "control/errors.h"
 #include "control/output.h"
@@ -123,10 +122,7 @@ void finalphases(initialstate& st, runrecords& r, Extend extend, Assemble assemb
   o.print("sixth contig set: materead");
   setnodeinfo(contigpool);
   contigpool = materead(std::move(contigpool), readends, st.readpool);
-  // The links read-bridge joining leaves are read gaps, not overlaps; the
-  // final pass merges along what it finds, so the pool is relinked by its
-  // overlaps first, as the default pipeline does after this step.
-  contigpool = extend(cleancontig(contigpool));
+  keepoverlaplinks(contigpool);
   stacontig(contigpool);
   postprocessingcontig(contigpool);
 }

@@ -13,8 +13,7 @@
 // node, rounded up), "phase3:" T; the builder's own lines; "number contig:"
 // joined to the count; "phase4 readsetkmer:" T; "phase5 extendcontig:" T;
 // "phase6 assemblecontig:" T; "sixth contig set: materead" (no time); the
-// relinking (with its lines in the strand-specific form); the pool
-// statistics; the final pass.
+// pool statistics; the final pass.
 //
 // Settled here:
 // - i_mer and m_mer are derived first when unset (derivemerlengths).
@@ -26,10 +25,10 @@
 //   slot view (contigkinds.h) and their contig and position are recorded
 //   over the pool immediately before each of those steps, since the merges
 //   in between make older positions stale.
-// - After read-bridge linking the pool is relinked by its overlaps
-//   (cleancontig, then the pipeline's linking pass), as the default
-//   pipeline does: the final pass merges along every link it finds, and a
-//   read-gap link taken as an overlap would lose letters.
+// - After read-bridge linking only the links whose ends overlap by
+//   k_mer - 1 letters stay (keepoverlaplinks): the final pass merges along
+//   every link as along such an overlap, and a read-gap link taken for one
+//   would lose letters.
 // - A read shorter than k_mer, or no read at all, shows the short-read
 //   console message and stops (exit 1); a table without k-mer or node
 //   stops with an Error naming it, never dividing by zero.

@@ -8,6 +8,8 @@
 #include "control/texts.h"
 #include "input/inputdriver.h"
 #include "output/statistics.h"
+#include "pairs/endchecks.h"
+#include "pairs/linksides.h"
 #include "records/contigkinds.h"
 
 namespace lumoro {
@@ -82,6 +84,33 @@ readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally) {
   return checklengths(readpool, tally);
 }
 readfigures checkreadlengths(const std::vector<read*>& readpool) { return checklengths(readpool, nullptr); }
+
+namespace {
+
+template <class C>
+std::vector<C*>& keepoverlaplinksof(std::vector<C*>& contigpool) {
+  for (C* c : contigpool) {
+    for (bool atnext : {true, false}) {
+      const linkside<C> s = sideof(c, atnext);
+      // From the last link down: a removal edits this side only at i.
+      for (std::size_t i = s.size(); i-- > 0;) {
+        const bool holds =
+            atnext ? overlapnext(c, s.neighbour(i), s.flag(i)) : overlappre(c, s.neighbour(i), s.flag(i));
+        if (!holds) removelink(s, i);
+      }
+    }
+  }
+  return contigpool;
+}
+
+}  // namespace
+
+std::vector<scontig*>& keepoverlaplinks(std::vector<scontig*>& contigpool) {
+  return keepoverlaplinksof(contigpool);
+}
+std::vector<contig*>& keepoverlaplinks(std::vector<contig*>& contigpool) {
+  return keepoverlaplinksof(contigpool);
+}
 
 void derivemerlengths() {
   Parameters& p = params();

@@ -92,4 +92,14 @@ std::int64_t roundedupquotient(std::int64_t numerator, std::int64_t denominator)
 // `readlength` is the length of the last read, as above.
 readfigures checkreadlengths(const std::vector<read*>& readpool);
 
+// Removes every link (with its entry on the neighbour) whose two ends do not
+// overlap by k_mer - 1 letters (the overlap test of endchecks.h). The links
+// that read-bridge joining leaves unjoined are read gaps, and the final pass
+// merges along every link as along such an overlap: a gap taken for one
+// would drop or repeat letters. The links that do overlap stay for it.
+// Returns the pool. Every contig holds at least k_mer letters. Cost: one
+// (k_mer - 1)-letter comparison per link end.
+std::vector<scontig*>& keepoverlaplinks(std::vector<scontig*>& contigpool);
+std::vector<contig*>& keepoverlaplinks(std::vector<contig*>& contigpool);
+
 }  // namespace lumoro

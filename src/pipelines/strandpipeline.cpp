@@ -3,7 +3,6 @@
 #include "contigs/contigsets.h"
 #include "contigs/linkingpasses.h"
 #include "records/nodepositions.h"
-#include "contigs/poolupkeep.h"
 #include "contigs/strandsets.h"
 #include "control/output.h"
 #include "control/parameters.h"
@@ -33,7 +32,7 @@ void fdenovoassemblytrans(const Value& infile1, const Value& infile2, const cont
   // positions through every merge: read-bridge linking measures its gaps
   // in slots, and one slot short per joined piece would put letters into
   // the joined contigs that no read holds.
-for (scontig* c : set.contigpool) c->nodelist->push_back(c->makegap());
+  for (scontig* c : set.contigpool) c->nodelist->push_back(c->makegap());
   const auto nl = static_cast<std::int64_t>(set.nodepool.size());
   if (nl == 0) consolestop("No k-mer node was built.");
   p.idealnumber = roundedupquotient(f.lkl, nl);
@@ -51,10 +50,7 @@ for (scontig* c : set.contigpool) c->nodelist->push_back(c->makegap());
   o.print("sixth contig set: materead");
   ssetnodeinfo(contigpool);
   contigpool = materead(std::move(contigpool), set.matepool, readpool);
-  // The links read-bridge joining leaves are read gaps, not overlaps; the
-  // final pass merges along what it finds, so the pool is relinked by its
-  // overlaps first, as the default pipeline does after this step.
-contigpool = extendcontigtrans(cleancontig(contigpool));
+  keepoverlaplinks(contigpool);
   stacontig(contigpool);
   postprocessingcontig(contigpool);
 }

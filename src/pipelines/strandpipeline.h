@@ -23,9 +23,10 @@
 // slot for its last k-mer, which the library leaves without one, so that
 // slot positions are k-mer positions through the merges and read-bridge
 // joins put no letter into a contig that the reads do not hold; after
-// read-bridge linking the pool is relinked by its overlaps (cleancontig,
-// extendcontigtrans), since the final pass merges along every link it finds
-// and a read-gap link taken as an overlap would lose letters.
+// read-bridge linking only the links whose ends overlap by k_mer - 1 letters
+// stay (keepoverlaplinks), since the final pass merges along every link as
+// along such an overlap and a read-gap link taken for one would lose
+// letters.
 #include "control/value.h"
 #include "graph/initialcontigs.h"
 

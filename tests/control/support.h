@@ -17,10 +17,6 @@
 
 namespace lumoro::testing {
 
-inline void writefile(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
-
 // A fresh directory that is also the working directory while it lives.
 class ScratchDir {
  public:

@@ -20,11 +20,8 @@ namespace fs = std::filesystem;
 
 using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
+using lumoro::testing::writefile;
 using lumoro::testing::runbinary;
-
-void writefile(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 std::string fixture(const std::string& name) {
   return readfile(fs::path(LUMORO_TEST_DATA) / "control" / name);

@@ -32,12 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
+using lumoro::testing::writefile;
 using lumoro::testing::runbinary;
 
-
-void writefile(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 // The signature of "-k 31" with the default parameters and these tags.
 std::string exchange(int n, const std::string& tags) {

@@ -16,12 +16,6 @@
 
 namespace lumoro::testing {
 
-inline void writefile(const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << text;
-  ASSERT_TRUE(f.good()) << path;
-}
-
 // A fresh scratch directory and default parameters for each test; the
 // console goes to a temporary file so that tests can read what was shown.
 class GraphTest : public ScratchTest {

@@ -38,6 +38,19 @@ class AlternativeTest : public ScratchTest {
     }
   }
 
+  // A R BC R D: a genome of 1280 letters whose 40-letter repeat R stands
+  // twice, 600 letters apart.
+  void repeatgenome() {
+    std::mt19937 g(3);
+    auto rnd = [&g](std::size_t n) {
+      std::string s(n, 'A');
+      for (char& c : s) c = "ACGT"[g() % 4];
+      return s;
+    };
+    const std::string repeat = rnd(40);
+    genome = rnd(300) + repeat + rnd(600) + repeat + rnd(300);
+  }
+
   // The sequences of a FASTA result file in the scratch directory.
   std::vector<std::string> sequences(const std::string& name) const { return fastasequences(path(name)); }
 

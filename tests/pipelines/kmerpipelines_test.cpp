@@ -153,6 +153,43 @@ TEST_F(KmerPipelines, ShortReadsAndEmptyInputStopWithTheConsoleMessage) {
   EXPECT_FALSE(std::filesystem::exists(path("out_contig.fasta")));
 }
 
+TEST_F(KmerPipelines, ContigsAroundARepeatKeepEveryLetterAndNoRelinkingFollowsMateread) {
+  // A R BC R D with reads of 100 letters spanning R: read-bridge linking
+  // leaves A linked to both R and BC by read gaps. The final pass merges
+  // along every link as along a (k_mer - 1)-letter overlap, so a gap link
+  // left to it would join contigs with letters lost.
+  repeatgenome();
+  for (bool trans : {false, true}) {
+    SCOPED_TRACE(trans);
+    params().reset();
+    params().outdir = dir();
+    params().k_mer = 21;
+    writereads("reads.fa", 100, 2, false);
+    const std::size_t before = log().size();
+    if (trans)
+      denovoassemblytrans(Value(path("reads.fa")), Value());
+    else
+      denovoassembly(Value(path("reads.fa")), Value());
+    const std::string text = log().substr(before);
+    const Strings contigs = sequences("out_contig.fasta");
+    ASSERT_FALSE(contigs.empty()) << text;
+    std::size_t letters = 0;
+    for (const auto& s : contigs) {
+      EXPECT_TRUE(trans ? onforward(s) : oneither(s)) << s;
+      letters += s.size();
+    }
+    EXPECT_GE(letters, genome.size() - 2 * 40 - 10);
+    // Only the linking pass of phase 5 logs its lines: nothing relinks the
+    // pool between read-bridge linking and the final pass.
+    const Strings seen =
+        labelled(text, {"phase5 extendcontig:", "link contig dg:", "sixth contig set: materead", "final contig set:"});
+    Strings want = {"phase5 extendcontig:"};
+    if (trans) want.push_back("link contig dg:");
+    want.insert(want.end(), {"sixth contig set: materead", "final contig set:"});
+    EXPECT_EQ(seen, want) << text;
+  }
+}
+
 TEST_F(KmerPipelines, BothMatesOfAPairCountAsReads) {
   params().k_mer = 21;
   std::ofstream a(path("p_1.fa"), std::ios::binary), b(path("p_2.fa"), std::ios::binary);

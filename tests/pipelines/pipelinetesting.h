@@ -20,10 +20,6 @@
 
 namespace lumoro::testing {
 
-inline void writefile(const std::string& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
-
 inline std::string randomgenome(std::size_t n, unsigned seed) {
   std::mt19937 g(seed);
   std::string s(n, 'A');

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -47,12 +46,16 @@ TEST_F(StrandPipeline, LogLinesEstimateAndStrandSpecificContigs) {
   }
   fdenovoassemblytrans(Value(path("reads.fa")), Value());
   const std::string text = log();
+  // The linking pass of phase 5 alone logs "link contig dg:": nothing
+  // relinks the pool between read-bridge linking and the final pass.
   EXPECT_EQ(labelled(text, {"initial phase:", "phase1 preprocessingcontigpc:", "rl", "readlength",
                             "kmer pool number", "nl", "idealnumber", "number contig:", "phase5 extendcontig:",
-                            "phase6 assemblecontig:", "sixth contig set: materead", "final contig set:"}),
+                            "link contig dg:", "phase6 assemblecontig:", "sixth contig set: materead",
+                            "final contig set:"}),
             (Strings{"initial phase:", "phase1 preprocessingcontigpc:", "rl", "readlength",
                      "kmer pool number", "nl", "idealnumber", "number contig:", "phase5 extendcontig:",
-                     "phase6 assemblecontig:", "sixth contig set: materead", "final contig set:"}))
+                     "link contig dg:", "phase6 assemblecontig:", "sixth contig set: materead",
+                     "final contig set:"}))
       << text;
   EXPECT_NE(text.find("\nsixth contig set: materead\n"), std::string::npos);
   EXPECT_EQ(params().i_mer.asint(), 10);
@@ -91,14 +94,7 @@ TEST_F(StrandPipeline, ContigsAroundARepeatKeepEveryLetter) {
   // letter no read holds; the final pass merging along a read-gap link as
   // along an overlap would drop letters. Either way a contig would leave
   // the genome.
-  std::mt19937 g(3);
-  auto rnd = [&g](std::size_t n) {
-    std::string s(n, 'A');
-    for (char& c : s) c = "ACGT"[g() % 4];
-    return s;
-  };
-  const std::string repeat = rnd(40);
-  genome = rnd(300) + repeat + rnd(600) + repeat + rnd(300);
+  repeatgenome();
   params().k_mer = 21;
   writereads("reads.fa", 100, 2, false);
   fdenovoassemblytrans(Value(path("reads.fa")), Value());

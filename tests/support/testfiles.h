@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ inline std::string readall(std::FILE* f) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
   std::fseek(f, 0, SEEK_END);
   return s;
+}
+
+// Makes or empties the file and writes `text` into it, byte for byte; a
+// write that fails ends the test with the path.
+inline void writefile(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << text;
+  f.close();
+  if (!f) throw std::runtime_error("cannot write " + p.string());
 }
 
 // The whole content of a file, byte for byte.
