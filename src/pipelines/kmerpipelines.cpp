@@ -66,6 +66,8 @@ initialstate initialphases(const Value& infile1, const Value& infile2, strands s
   o.print("phase1:", timestamp());
   std::vector<kmer*> kmerpool = s == strands::both ? sbuilddozerur(st.readpool, r.kmers)
                                                    : sbuilddozerurtrans(st.readpool, r.kmers);
+  // The table was the last reader of the reads' reverse texts.
+  for (read* rd : st.readpool) std::string().swap(rd->reverse);
   std::int64_t nl = nonzero(static_cast<std::int64_t>(kmerpool.size()), "k-mer");
   p.idealnumber = roundedupquotient(lkl, nl);
   o.print("rl", f.rl);

@@ -6,6 +6,7 @@
 #include "control/errors.h"
 #include "control/parameters.h"
 #include "records/read.h"
+#include "records/reverse.h"
 
 namespace lumoro {
 
@@ -31,11 +32,7 @@ std::int8_t kmer::flag(std::int64_t f) {
 
 std::string kmer::sequence() const { return cutfrom(read->sequence, index, params().k_mer); }
 
-std::string kmer::reverse() const {
-  const std::int64_t k = params().k_mer;
-  const std::int64_t d = static_cast<std::int64_t>(read->reverse.size()) - index;
-  return cutfrom(read->reverse, d - k, k);
-}
+std::string kmer::reverse() const { return lumoro::getreverse(sequence()); }
 
 std::string kmer::getsequence() const { return direction != 0 ? sequence() : reverse(); }
 

@@ -32,7 +32,8 @@ struct kmer {
 
   // F: the letters at index .. index + k_mer - 1 of the read's sequence.
   std::string sequence() const;
-  // R: the reverse complement of F, cut from the read's reverse.
+  // R: the reverse complement of F (from the read's letters, so a read
+  // whose reverse text was released still serves).
   std::string reverse() const;
   // F when direction is non-zero, else R.
   std::string getsequence() const;
