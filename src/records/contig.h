@@ -63,6 +63,10 @@ struct contig {
   noderef makegap();
 };
 
+// A record per node chain of the k-mer pipelines (and per node in the
+// small-RNA one): watch its size.
+static_assert(sizeof(contig) <= 496, "contig records are held by the hundred thousand");
+
 using nodecontigpool_t = std::vector<contig*>;
 
 }  // namespace lumoro
