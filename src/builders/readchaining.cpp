@@ -81,7 +81,9 @@ class chainer {
 
     walk(start, first.next, true, *nodes, text);
     walk(start, first.previous, false, *nodes, text);
-    return {std::move(nodes), text.str()};
+    // The walks leave room to spare at both ends of the list; the chain is
+    // kept for the run, so it keeps only its nodes.
+    return {std::make_shared<nodelist_t>(nodes->begin(), nodes->end()), text.str()};
   }
 
  private:
