@@ -16,11 +16,13 @@ namespace {
 
 constexpr const char* who = "the self-map pipeline";
 
-std::vector<std::string> sequencesof(const std::vector<contig*>& records) {
-  std::vector<std::string> s;
-  s.reserve(records.size());
-  for (const contig* c : records) s.push_back(c->sequence.str());
-  return s;
+// The length report of a file's records, from their lengths alone: copying
+// the letters (a whole reference) only to count them is not needed.
+void showlengths(const std::vector<contig*>& records) {
+  std::vector<std::int64_t> lengths;
+  lengths.reserve(records.size());
+  for (const contig* c : records) lengths.push_back(static_cast<std::int64_t>(c->sequence.size()));
+  stanumber(lengths);
 }
 
 }  // namespace
@@ -80,11 +82,11 @@ void selfmap(const Value& infile1, const Value& infile2, const pairmapper<contig
   o.print("file a", file1);
   const std::vector<contig*> queries = fastacontigs(file1, nodes, records);
   for (std::size_t i = 0; i < queries.size(); ++i) queries[i]->id = static_cast<std::int64_t>(i) + 1;
-  stasequence(sequencesof(queries));
+  showlengths(queries);
   o.print("file b", file2);
   const std::vector<contig*> targets = fastacontigs(file2, nodes, records);
   for (std::size_t i = 0; i < targets.size(); ++i) targets[i]->id = static_cast<std::int64_t>(i) + 1;
-  stasequence(sequencesof(targets));
+  showlengths(targets);
 
   const std::vector<maprecord> found = selfmaprecords(targets, mapper(targets, queries), align);
   const std::string maptext = listingtext(found);
