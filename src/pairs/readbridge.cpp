@@ -6,11 +6,11 @@
 #include "records/nodepositions.h"
 #include "control/errors.h"
 #include "control/parameters.h"
-#include "control/texts.h"
 #include "pairs/endchecks.h"
 #include "pairs/joining.h"
 #include "pairs/medianmode.h"
 #include "pairs/readgap.h"
+#include "pairs/singlelink.h"
 #include "records/contigkinds.h"
 
 namespace lumoro {
@@ -55,14 +55,6 @@ template class basicreadgapstore<scontig>;
 template class basicreadgapstore<contig>;
 
 namespace {
-
-enum class endcase { endstart, endend, startend, startstart };
-
-// Whether the last o letters of x equal the first o letters of y, as the
-// clamping slices of the read-bridge tests take them.
-bool tailishead(std::string_view x, std::string_view y, std::int64_t o) {
-  return pyslicefrom(x, -o) == pyslice(y, 0, o);
-}
 
 template <class C>
 struct placed {
@@ -179,31 +171,16 @@ void collectreadgapsof(std::vector<C*>& contigpool, const readendlist<C>& nodepo
     const std::int64_t cl1 = static_cast<std::int64_t>(c1->nodelist->size()) - cp1;
     const std::int64_t cl2 = static_cast<std::int64_t>(c2->nodelist->size()) - cp2;
 
-    for (endcase e : {endcase::endstart, endcase::endend, endcase::startend, endcase::startstart}) {
-      std::int64_t t = 0;
-      switch (e) {
-        case endcase::endstart: t = cl1 + cp2; break;
-        case endcase::endend: t = cl1 + cl2 - 1; break;
-        case endcase::startend: t = cp1 + cl2; break;
-        case endcase::startstart: t = cp1 + cp2 + 1; break;
-      }
-      const bool samecontig = c1 == c2;
-      if ((samecontig && (e == endcase::endend || e == endcase::startstart)) || t >= n) continue;
+    for (const crossing x : crossings) {
+      // Within one contig only the true-flag crossings (end to start) apply.
+      if (c1 == c2 && !x.flag()) continue;
+      const std::int64_t t = crossingspan(x, cp1, cl1, cp2, cl2);
+      if (t >= n) continue;
       const std::int64_t g = n - t;
-      const std::int64_t o = k - g;
-      if (o > 0) {
-        bool agree = false;
-        switch (e) {
-          case endcase::endstart: agree = tailishead(c1->sequence, c2->sequence, o); break;
-          case endcase::endend: agree = tailishead(c1->sequence, c2->reverse, o); break;
-          case endcase::startend: agree = tailishead(c2->sequence, c1->sequence, o); break;
-          case endcase::startstart: agree = tailishead(c2->reverse, c1->sequence, o); break;
-        }
-        // A failed test ends the read: its later cases are not tried.
-        if (!agree) break;
-      }
-      const bool fromend = e == endcase::endstart || e == endcase::endend;
-      const bool tostart = e == endcase::endstart || e == endcase::startstart;
+      // A failed overlap test ends the read: its later crossings are not tried.
+      if (!overlapagrees(c1, c2, x, k - g)) break;
+      const bool fromend = x.forward1;
+      const bool tostart = x.forward2;
       const std::int64_t start = fromend ? cl1 + kmm : cp1 + k;
       const std::int64_t end = tostart ? L - cp2 - k : L - cl2 - kmm;
       gapobservation o1, o2;
@@ -219,8 +196,7 @@ void collectreadgapsof(std::vector<C*>& contigpool, const readendlist<C>& nodepo
       o2.turned = tostart ? 0 : 1;
       if ((o1.turned || o2.turned) && o1.length > 0)
         checkcomplements(std::string_view(o1.text, o1.length), r);
-      const bool f = e == endcase::endstart || e == endcase::startend;
-      record(store, p1, fromend, p2, !tostart, f, o1, o2);
+      record(store, p1, x.c1next(), p2, x.c2next(), x.flag(), o1, o2);
     }
   }
 }
