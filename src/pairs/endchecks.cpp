@@ -5,21 +5,20 @@
 #include "control/errors.h"
 #include "control/parameters.h"
 #include "records/distance.h"
+#include "records/extension.h"
 
 namespace lumoro {
 
 namespace {
 
+// The rule is the extension's own (absorbable), so that a joiner asks
+// exactly what the extension will then decide.
 template <class C, bool Next>
 bool endcheck(const C* c) {
   const auto& side = Next ? c->next : c->pre;
   const auto& flags = Next ? c->nextdirection : c->predirection;
-  if (side.size() != 1) return false;
-  if (flags.empty()) throw Error("contig link without a direction flag");
-  const C* partner = side[0];
-  const bool f = flags[0];
-  const auto& facing = Next ? (f ? partner->pre : partner->next) : (f ? partner->next : partner->pre);
-  return facing.size() == 1 && partner != c;
+  if (side.size() == 1 && flags.empty()) throw Error("contig link without a direction flag");
+  return detail::absorbable<C, Next>(*c) != nullptr;
 }
 
 // One comparison of the last L letters of `left` with the first L of `right`.
