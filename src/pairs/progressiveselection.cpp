@@ -50,6 +50,16 @@ void addlink(std::vector<scontig*>& side, flaglist& flags, Value& distances, sco
   distances.aslist().push_back(d);
 }
 
+// Removes entry i of one side from its three lists.
+void eraseentry(const linkside<scontig>& s, std::size_t i) {
+  auto& side = s.contigs();
+  auto& flags = s.flags();
+  side.erase(side.begin() + static_cast<std::ptrdiff_t>(i));
+  flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(i));
+  auto& d = s.distances();
+  if (i < d.size()) d.erase(d.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 }  // namespace
 
 std::vector<scontig*>& prograsivelink(std::vector<scontig*>& contigpool, const Value& insertsize,
@@ -180,10 +190,10 @@ std::vector<scontig*>& setprograsivelink(std::vector<scontig*>& contigpool) {
         // side true <-> Y's start side true, false flags on the same side.
         const linkside<scontig> r = reciprocalside(y, next, f);
         const std::int64_t j = findpair(r.contigs(), r.flags(), x, f);
-        if (j >= 0) detail::eraseat(r, static_cast<std::size_t>(j));
+        if (j >= 0) eraseentry(r, static_cast<std::size_t>(j));
         // Only a link of X to itself with a false flag (which no mate-pair
         // pass makes) could have shortened this side already.
-        if (i < side.size()) detail::eraseat(s, i);
+        if (i < side.size()) eraseentry(s, i);
       }
     }
   }
