@@ -1,7 +1,5 @@
 // Whole runs of the self-map and self-mate pipelines through the test-only
 // twin of the executable, whose leading switch picks the pipeline.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "support/runprogram.h"
+#include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -29,16 +28,9 @@ std::string letters(std::size_t n, unsigned seed) {
   return s;
 }
 
-class SelfToolRun : public ::testing::Test {
+class SelfToolRun : public lumoro::testing::TempDirTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumoro-selftools-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  SelfToolRun() : TempDirTest("lumoro-selftools") {}
   Outcome run(const std::vector<std::string>& args) {
     return lumoro::testing::runprogram(LUMORO_PIPELINE_BINARY, dir_, dir_.parent_path() / dir_.filename(),
                                        args);
@@ -47,7 +39,6 @@ class SelfToolRun : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
   bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
-  fs::path dir_;
 };
 
 TEST_F(SelfToolRun, SelfMapWritesItsListingsAndEndsNormally) {
