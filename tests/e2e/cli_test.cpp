@@ -43,12 +43,7 @@ class Binary : public lumoro::testing::TempDirTest {
     return runbinary(dir_, dir_.parent_path() / dir_.filename(), args, noname);
   }
 
-  std::vector<std::string> list(const fs::path& sub = ".") const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_ / sub)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> list(const fs::path& sub = ".") const { return lumoro::testing::listnames(dir_ / sub); }
 };
 
 TEST_F(Binary, RefusalsShowTheirLineAndTheShortUsage) {

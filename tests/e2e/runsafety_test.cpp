@@ -114,12 +114,7 @@ class RunSafety : public lumoro::testing::TempDirTest {
     return runbinary(dir, dir_ / "capture", args);
   }
 
-  static std::vector<std::string> list(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::vector<std::string> list(const fs::path& dir) { return lumoro::testing::listnames(dir); }
 
   // The folder's names, a progress log (its name holds the time) as "(log)".
   static std::vector<std::string> left(const fs::path& dir) {
