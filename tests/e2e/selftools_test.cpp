@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/runprogram.h"
+#include "support/sequences.h"
 #include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
@@ -17,16 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using lumoro::testing::Outcome;
+using lumoro::testing::randomletters;
 using lumoro::testing::readfile;
-
-std::string letters(std::size_t n, unsigned seed) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    s += "ACGT"[(seed >> 16) & 3u];
-  }
-  return s;
-}
 
 class SelfToolRun : public lumoro::testing::TempDirTest {
  protected:
@@ -42,7 +35,7 @@ class SelfToolRun : public lumoro::testing::TempDirTest {
 };
 
 TEST_F(SelfToolRun, SelfMapWritesItsListingsAndEndsNormally) {
-  const std::string t = letters(400, 41);
+  const std::string t = randomletters(400, 41);
   write("q.fa", ">q\n" + t.substr(100, 80) + "\n");
   write("t.fa", ">t\n" + t + "\n");
   Outcome r = run({"--pipeline", "3", "-k", "21", "-m", "10", "-i1", "q.fa", "-i2", "t.fa", "-o", "sm"});
