@@ -1,7 +1,9 @@
 #pragma once
 // What the benchmarks that time a stage and its memory share: readings of
-// this process's own status (Linux /proc), wall time since a moment, and the
-// N50 of a contig pool.
+// this process's own status (Linux /proc), its peak memory, wall time since a
+// moment, and the N50 of a contig pool.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -29,6 +31,14 @@ inline long statuskb(const char* key) {
 inline void resetpeak() {
   std::ofstream f("/proc/self/clear_refs");
   f << "5";
+}
+
+// The peak resident memory of the whole run so far, in kB; unlike VmHWM
+// it is never reset.
+inline long maxrsskb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
 }
 
 inline double seconds(std::chrono::steady_clock::time_point since) {

@@ -13,8 +13,6 @@
 // Each line: the call, the pool size before and after, wall seconds, its
 // closing log line (the pass count, or the estimate) and the process's peak
 // resident memory.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "benchmeasure.h"
 #include "contigs/adaptivefilters.h"
 #include "contigs/bubbles.h"
 #include "contigs/plainfilters.h"
@@ -41,12 +40,6 @@ using namespace lumoro;
 namespace fs = std::filesystem;
 
 namespace {
-
-long maxrssmb() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
-}
 
 // Captures what a call prints, so that its pass count can be read back.
 struct logcapture {
@@ -82,10 +75,11 @@ void timed(const std::string& name, std::size_t before, const std::string& word,
   logcapture cap;
   const auto t0 = std::chrono::steady_clock::now();
   const std::size_t after = call();
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double s = benchmeasure::seconds(t0);
   const std::string passes = cap.last(word);
   std::printf("  %-38s %7zu -> %7zu %8.3f s  %s %-5s peak %6ld MB\n", name.c_str(), before, after, s,
-              word == "-" ? "     " : word.c_str(), word == "-" ? "" : passes.c_str(), maxrssmb());
+              word == "-" ? "     " : word.c_str(), word == "-" ? "" : passes.c_str(),
+              benchmeasure::maxrsskb() / 1024);
   std::fflush(stdout);
 }
 

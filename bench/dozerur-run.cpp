@@ -10,9 +10,8 @@
 #include <string_view>
 #include <system_error>
 
-#include <sys/resource.h>
-
 #include "benchmain.h"
+#include "benchmeasure.h"
 #include "dozerur/dozerur.h"
 
 namespace {
@@ -60,12 +59,9 @@ static int run(int argc, char** argv) {
     std::fprintf(stderr, "dozerur-run: %s\n", e.what());
     return 1;
   }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  struct rusage ru {};
-  getrusage(RUSAGE_SELF, &ru);
-  // ru_maxrss is in kilobytes on Linux.
+  double wall = benchmeasure::seconds(start);
   std::printf("preprocessingcontigc wall_s=%.2f peak_rss_mb=%.1f\n", wall,
-              static_cast<double>(ru.ru_maxrss) / 1024.0);
+              static_cast<double>(benchmeasure::maxrsskb()) / 1024.0);
   return 0;
 }
 

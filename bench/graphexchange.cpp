@@ -2,8 +2,6 @@
 // program takes to turn files 2 to 5 of N reads into contigs, node slots and
 // read ends, and how much memory it holds then.
 //   graphexchange [reads (default 10000000)] [directory (default /tmp)]
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "benchmain.h"
+#include "benchmeasure.h"
 #include "control/output.h"
 #include "control/parameters.h"
 #include "graph/initialcontigs.h"
@@ -20,11 +19,7 @@ using namespace lumoro;
 
 namespace {
 
-long maxrsskb() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
+using benchmeasure::maxrsskb;
 
 void writeall(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");

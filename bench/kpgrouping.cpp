@@ -13,13 +13,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "benchmeasure.h"
 #include "dozerur/dozerur.h"
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
+using benchmeasure::seconds;
 
 std::string randomtext(std::mt19937_64& rng, std::size_t n) {
   std::string s(n, 'A');

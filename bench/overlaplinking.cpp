@@ -10,8 +10,6 @@
 // with the repeat and the next one starts with it, so at the overlaps the
 // repeat covers every such end meets every such start (copies squared
 // links). Half of the contigs are stored reverse-complemented.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "benchmeasure.h"
 #include "contigs/linkingpasses.h"
 #include "contigs/merging.h"
 #include "contigs/overlaplinking.h"
@@ -34,15 +33,7 @@ namespace {
 
 using lumoro::scontig;
 
-double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-long peakmegabytes() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
-}
+using benchmeasure::seconds;
 
 std::size_t countlinks(const std::vector<scontig*>& pool) {
   std::size_t n = 0;
@@ -184,7 +175,7 @@ static int run(int argc, char** argv) {
   std::printf("multidistancecontig(pool, %lld): %8.3f s, %zu contigs left, longest %zu letters, "
               "%zu link entries\n",
               static_cast<long long>(k - mmer), pass, result.size(), longest, countlinks(result));
-  std::printf("peak memory: %ld MB\n", peakmegabytes());
+  std::printf("peak memory: %ld MB\n", benchmeasure::maxrsskb() / 1024);
   return 0;
 }
 

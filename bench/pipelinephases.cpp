@@ -6,8 +6,6 @@
 //
 //   pipelinephases LUMORO-OPTIONS…   (in the directory where the trace files
 //                                     trace-NN-STEP.fa should go)
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmeasure.h"
 #include "control/startup.h"
 #include "pipelines/defaultpipeline.h"
 
@@ -23,12 +22,6 @@ using namespace lumoro;
 namespace {
 
 int counter = 0;
-
-long peakmb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
-}
 
 // Sequences only, one line each: the result writers number the pool, and a
 // trace must not change what the run does.
@@ -52,7 +45,7 @@ void trace(const std::string& step, const contigpool_t& pool, double seconds) {
       break;
     }
   std::fprintf(stderr, "%-24s %8.2f s  peak %6ld MB  contigs %7zu  total %9zu  N50 %8zu\n",
-               name, seconds, peakmb(), pool.size(), total, n50);
+               name, seconds, benchmeasure::maxrsskb() / 1024, pool.size(), total, n50);
 }
 
 template <class F>
@@ -60,7 +53,7 @@ F timedstep(const std::string& step, F inner) {
   return [step, inner](auto&&... args) {
     auto t0 = std::chrono::steady_clock::now();
     auto pool = inner(std::forward<decltype(args)>(args)...);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double s = benchmeasure::seconds(t0);
     trace(step, pool, s);
     return pool;
   };
@@ -76,7 +69,7 @@ int main(int argc, char** argv) {
                                           arena<scontig>& contigs) {
     auto t0 = std::chrono::steady_clock::now();
     contigset set = initial(reads, slots, contigs);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double s = benchmeasure::seconds(t0);
     trace("initial", set.contigpool, s);
     return set;
   };
@@ -94,7 +87,6 @@ int main(int argc, char** argv) {
   auto t0 = std::chrono::steady_clock::now();
   int status = lumoromain(args, drivers);
   std::fprintf(stderr, "whole run %.2f s, peak %ld MB, status %d\n",
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-               peakmb(), status);
+               benchmeasure::seconds(t0), benchmeasure::maxrsskb() / 1024, status);
   return status;
 }

@@ -37,13 +37,6 @@ awk -v n="$rnalen" 'NR % 4 == 2 { s = toupper($0); sub(/\r$/, "", s)
                    END { for (s in c) print c[s], s }' "$reads" |
   sort -k1,1nr -k2,2 | awk '{ print ">r" NR " " $1; print $2 }' > "$work/rna.fa"
 
-# N50 of a FASTA file (CR LF or LF), 0 without a sequence.
-n50() {
-  awk '/^>/ { if (l) print l; l = 0; next } { sub(/\r$/, ""); l += length($0) } END { if (l) print l }' "$1" |
-    sort -nr | awk '{ a[NR] = $1; t += $1 } END { h = 0; for (i = 1; i <= NR; i++) { h += a[i]
-                                                  if (2 * h >= t) { print a[i]; exit } } print 0 }'
-}
-
 # Runs one pipeline in its own folder; prints "name seconds kilobytes n50".
 run() {
   local name=$1 number=$2 input=$3 file=$4
@@ -59,7 +52,7 @@ run() {
     return
   fi
   read -r secs kb < "$dir/time.txt"
-  echo "$name $secs $kb $(n50 "$dir/$file")"
+  echo "$name $secs $kb $("$root/scripts/n50.sh" "$dir/$file")"
 }
 
 {

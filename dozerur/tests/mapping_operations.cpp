@@ -53,11 +53,7 @@ struct workdir {
   }
   ~workdir() { fs::remove_all(dir); }
   std::string at(const std::string& name) const { return (dir / name).string(); }
-  std::set<std::string> listing() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-  }
+  std::set<std::string> listing() const { return propertycheck::listing(dir); }
 };
 
 std::string lines(const std::vector<std::string>& v) {

@@ -14,23 +14,14 @@
 #include <unistd.h>
 
 #include "dozerur/dozerur.h"
+#include "properties_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::set<std::string> listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
+using propertycheck::listing;
+using propertycheck::slurp;
 
 TEST(OutputNames, CoincidingNamesFailBeforeAnythingIsWritten) {
   const fs::path dir = fs::temp_directory_path() / ("dozerur-names-" + std::to_string(::getpid()));

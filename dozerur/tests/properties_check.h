@@ -37,6 +37,13 @@ inline void spit(const fs::path& p, const std::string& s) {
   out << s;
 }
 
+// The names in a directory.
+inline std::set<std::string> listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
 // Reverse complement in base space, plain reversal in colour space.
 inline std::string reverseof(const std::string& s, complementmode mode) {
   std::string r(s.rbegin(), s.rend());

@@ -33,13 +33,7 @@ class ScratchDir {
   }
   const std::filesystem::path& path() const { return path_; }
   // File names in the directory, sorted.
-  std::vector<std::string> list(const std::filesystem::path& sub = ".") const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_ / sub))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> list(const std::filesystem::path& sub = ".") const { return listnames(path_ / sub); }
 
  private:
   std::filesystem::path path_, old_;

@@ -2,8 +2,6 @@
 // files appear, the contigs are pieces of the genome, a second run reuses the
 // exchange files and writes the same results, and the console shows the
 // phases of the run.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 
 #include "support/runprogram.h"
 #include "support/sequences.h"
+#include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -48,20 +47,16 @@ std::string fixture(const std::string& name) {
   return readfile(fs::path(LUMORO_TEST_DATA) / "pipelines" / name);
 }
 
-class Assembly : public ::testing::Test {
+class Assembly : public lumoro::testing::TempDirTest {
  protected:
+  Assembly() : TempDirTest("lumoro-assembly") {}
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumoro-assembly-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
+    TempDirTest::SetUp();
     // About 40x.
     const auto lib = lumoro::testing::simulatepairs(2024, 6000, 1200, true);
     genome_ = lib.genome;
     std::ofstream(dir_ / "r_1.fq") << lib.mate1;
     std::ofstream(dir_ / "r_2.fq") << lib.mate2;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   Outcome run(const std::vector<std::string>& args) { return runbinary(dir_, dir_ / "console", args); }
@@ -86,7 +81,6 @@ class Assembly : public ::testing::Test {
     return true;
   }
 
-  fs::path dir_;
   std::string genome_;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/runprogram.h"
+#include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -27,16 +28,13 @@ std::string fixture(const std::string& name) {
   return readfile(fs::path(LUMORO_TEST_DATA) / "control" / name);
 }
 
-class Binary : public ::testing::Test {
+class Binary : public lumoro::testing::TempDirTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumoro-e2e-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
+  Binary() : TempDirTest("lumoro-e2e") {}
   void TearDown() override {
     std::error_code ec;
     fs::permissions(dir_ / "ro", fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
+    TempDirTest::TearDown();
   }
 
   // Runs lumoro with `args` in the scratch directory; with `noname` the
@@ -45,14 +43,7 @@ class Binary : public ::testing::Test {
     return runbinary(dir_, dir_.parent_path() / dir_.filename(), args, noname);
   }
 
-  std::vector<std::string> list(const fs::path& sub = ".") const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_ / sub)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
+  std::vector<std::string> list(const fs::path& sub = ".") const { return lumoro::testing::listnames(dir_ / sub); }
 };
 
 TEST_F(Binary, RefusalsShowTheirLineAndTheShortUsage) {

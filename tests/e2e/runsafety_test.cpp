@@ -25,6 +25,7 @@
 #include "control/usage.h"
 #include "support/runprogram.h"
 #include "support/sequences.h"
+#include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -88,24 +89,20 @@ bool pollfor(const std::function<bool()>& ready, int seconds = 20) {
   return false;
 }
 
-class RunSafety : public ::testing::Test {
+class RunSafety : public lumoro::testing::TempDirTest {
  protected:
+  RunSafety() : TempDirTest("lumoro-runsafety") {}
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumoro-runsafety-XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
+    TempDirTest::SetUp();
     // About 30x.
     const auto lib = lumoro::testing::simulatepairs(7, 4000, 600, false);
     mate1_ = lib.mate1;
     mate2_ = lib.mate2;
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
   // A fresh folder holding the two mate files.
   fs::path folder(const std::string& name) {
-    fs::path d = root_ / name;
+    fs::path d = dir_ / name;
     fs::remove_all(d);
     fs::create_directories(d);
     writefile(d / "r_1.fq", mate1_);
@@ -114,15 +111,10 @@ class RunSafety : public ::testing::Test {
   }
 
   Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
-    return runbinary(dir, root_ / "capture", args);
+    return runbinary(dir, dir_ / "capture", args);
   }
 
-  static std::vector<std::string> list(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::vector<std::string> list(const fs::path& dir) { return lumoro::testing::listnames(dir); }
 
   // The folder's names, a progress log (its name holds the time) as "(log)".
   static std::vector<std::string> left(const fs::path& dir) {
@@ -141,7 +133,6 @@ class RunSafety : public ::testing::Test {
     return {readfile(d / "out_contig.fasta"), readfile(d / "out_scaffold.fasta")};
   }
 
-  fs::path root_;
   std::string mate1_, mate2_;
 };
 
@@ -331,7 +322,7 @@ TEST_F(RunSafety, LongInputNamesGiveExchangeNamesTheFileSystemTakes) {
 // sees that no one prepares it any more and finishes as a clean run would.
 TEST_F(RunSafety, RunKilledInTheLibraryStepNeverBlocksTheNext) {
   const auto [contigs, scaffolds] = cleanresults();
-  const std::string reads = readfile(root_ / "clean" / exchange(1, pairtags));
+  const std::string reads = readfile(dir_ / "clean" / exchange(1, pairtags));
   const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
   fs::path d;
   bool killed = false;
@@ -373,7 +364,7 @@ TEST_F(RunSafety, RunsRacingOnARedoBothFinishWithTheCleanResults) {
     SCOPED_TRACE("round " + std::to_string(round));
     const fs::path d = folder("race");
     for (const char* name : {"r_1.fq", "r_2.fq"}) fs::remove(d / name);
-    fs::copy(root_ / "clean", d);
+    fs::copy(dir_ / "clean", d);
     for (const auto& name : list(d))
       if (name.find("_contig") != std::string::npos || name.find("_scaffold") != std::string::npos)
         fs::remove(d / name);
@@ -387,7 +378,7 @@ TEST_F(RunSafety, RunsRacingOnARedoBothFinishWithTheCleanResults) {
       EXPECT_EQ(readfile(d / (std::string(run) + "_scaffold.fasta")), scaffolds) << run;
     }
     for (int n = 1; n <= 6; ++n)
-      EXPECT_EQ(readfile(d / exchange(n, pairtags)), readfile(root_ / "clean" / exchange(n, pairtags)))
+      EXPECT_EQ(readfile(d / exchange(n, pairtags)), readfile(dir_ / "clean" / exchange(n, pairtags)))
           << n;
   }
 }
@@ -397,7 +388,7 @@ TEST_F(RunSafety, RunsRacingOnARedoBothFinishWithTheCleanResults) {
 TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
   const std::string reads = [&] {
     cleanresults();
-    return readfile(root_ / "clean" / exchange(1, pairtags));
+    return readfile(dir_ / "clean" / exchange(1, pairtags));
   }();
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
@@ -405,7 +396,7 @@ TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
     for (int attempt = 0; attempt < 10 && !landed; ++attempt) {
       const fs::path d = folder("interrupted");
       const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
-      Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, root_ / "errors");
+      Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, dir_ / "errors");
       pollfor([&] {
         std::error_code ec;
         return fs::file_size(file1, ec) == reads.size();
@@ -415,7 +406,7 @@ TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
       if (fs::exists(marker)) continue;  // the signal came after the step
       landed = true;
       const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
-      EXPECT_EQ(readfile(root_ / "errors"), "lumoro: interrupted by " + name + "\n");
+      EXPECT_EQ(readfile(dir_ / "errors"), "lumoro: interrupted by " + name + "\n");
       for (const auto& name : list(d)) {
         EXPECT_EQ(name.rfind("systemfilec1", 0), std::string::npos) << name;
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
@@ -429,19 +420,19 @@ TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
 // background job SIGINT) keeps ignoring it: it finishes as a clean run.
 TEST_F(RunSafety, SignalIgnoredAtStartStaysIgnored) {
   const auto [contigs, scaffolds] = cleanresults();
-  const std::string reads = readfile(root_ / "clean" / exchange(1, pairtags));
+  const std::string reads = readfile(dir_ / "clean" / exchange(1, pairtags));
   for (int sig : {SIGHUP, SIGINT}) {
     SCOPED_TRACE(sig);
     const fs::path d = folder("ignored");
     const fs::path file1 = d / exchange(1, pairtags);
-    Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, root_ / "errors", sig);
+    Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, dir_ / "errors", sig);
     pollfor([&] {
       std::error_code ec;
       return fs::file_size(file1, ec) == reads.size();
     });
     kill(s.pid, sig);
     EXPECT_EQ(s.wait(), 0);
-    EXPECT_EQ(readfile(root_ / "errors"), "");
+    EXPECT_EQ(readfile(dir_ / "errors"), "");
     EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
     EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
   }

@@ -1,7 +1,5 @@
 // Whole runs of the self-map and self-mate pipelines through the test-only
 // twin of the executable, whose leading switch picks the pipeline.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include "support/runprogram.h"
+#include "support/sequences.h"
+#include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -18,27 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using lumoro::testing::Outcome;
+using lumoro::testing::randomletters;
 using lumoro::testing::readfile;
 
-std::string letters(std::size_t n, unsigned seed) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    s += "ACGT"[(seed >> 16) & 3u];
-  }
-  return s;
-}
-
-class SelfToolRun : public ::testing::Test {
+class SelfToolRun : public lumoro::testing::TempDirTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumoro-selftools-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  SelfToolRun() : TempDirTest("lumoro-selftools") {}
   Outcome run(const std::vector<std::string>& args) {
     return lumoro::testing::runprogram(LUMORO_PIPELINE_BINARY, dir_, dir_.parent_path() / dir_.filename(),
                                        args);
@@ -47,11 +32,10 @@ class SelfToolRun : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
   bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
-  fs::path dir_;
 };
 
 TEST_F(SelfToolRun, SelfMapWritesItsListingsAndEndsNormally) {
-  const std::string t = letters(400, 41);
+  const std::string t = randomletters(400, 41);
   write("q.fa", ">q\n" + t.substr(100, 80) + "\n");
   write("t.fa", ">t\n" + t + "\n");
   Outcome r = run({"--pipeline", "3", "-k", "21", "-m", "10", "-i1", "q.fa", "-i2", "t.fa", "-o", "sm"});

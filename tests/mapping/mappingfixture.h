@@ -15,6 +15,7 @@
 #include "mappingtesting.h"
 #include "records/contig.h"
 #include "records/node.h"
+#include "support/sequences.h"
 #include "support/testfiles.h"
 
 namespace lumoro::testing {
@@ -29,16 +30,6 @@ struct aligncall {
 
 inline std::ostream& operator<<(std::ostream& o, const aligncall& c) {
   return o << "(" << c.s1 << ", " << c.s2 << ", " << c.maxd << ")";
-}
-
-// Letters without repeats worth the name, the same in every run.
-inline std::string randomletters(std::size_t n, unsigned seed) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    s += "ACGT"[(seed >> 16) & 3u];
-  }
-  return s;
 }
 
 class ContainmentTest : public MappingTest {

@@ -30,12 +30,7 @@ long deadpid() {
 class ResultFiles : public testing::ScratchTest {
  protected:
   ResultFiles() : ScratchTest("lumoro-resultfile") {}
-  std::vector<std::string> names() const {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(dir_)) n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-  }
+  std::vector<std::string> names() const { return testing::listnames(dir_); }
 };
 
 // A name that holds a directory or a pipe is refused, never replaced: the

@@ -1,5 +1,5 @@
 #pragma once
-// Simulated reads for tests that run whole assemblies.
+// Made-up letters and simulated reads for tests.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -12,6 +12,16 @@ inline std::string revcomp(const std::string& s) {
   std::string r(s.rbegin(), s.rend());
   for (char& c : r) c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
   return r;
+}
+
+// Letters without repeats worth the name, the same in every run.
+inline std::string randomletters(std::size_t n, unsigned seed) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    s += "ACGT"[(seed >> 16) & 3u];
+  }
+  return s;
 }
 
 // A random genome and a paired library of it as two FASTQ texts: 2 x 100,

@@ -1,5 +1,6 @@
 #pragma once
 // Reading back what a test made the program write, shared by every test folder.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,14 @@ inline std::string readfile(const std::filesystem::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The names in a directory, sorted.
+inline std::vector<std::string> listnames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The sequences of a FASTA file, one per record, its lines joined (CR LF or
