@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,13 +13,9 @@ namespace dozerur {
 // of a target and the query that should lie there.
 bool aligndistance6(std::string_view s1, std::string_view s2, std::int64_t maxd) {
   if (maxd < 0) return false;
-  auto codes = [](std::string_view s) {
-    std::vector<std::uint8_t> c(s.size());
-    for (std::size_t j = 0; j < s.size(); ++j)
-      c[j] = std::min<std::uint8_t>(engine::lettercodes[static_cast<unsigned char>(s[j])], 4);
-    return c;
-  };
-  const std::vector<std::uint8_t> a = codes(s2), b = codes(s1);
+  std::vector<std::uint8_t> a, b;
+  engine::codesof(s2, a);
+  engine::codesof(s1, b);
   std::vector<std::int64_t> scratch;
   return engine::bandededit(a.data(), a.size(), b.data(), b.size(), maxd, false, scratch) <= maxd;
 }

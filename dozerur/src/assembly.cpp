@@ -27,8 +27,9 @@ namespace dozerur::engine {
 
 assemblyjob makejob(std::int64_t k_mer, std::int64_t p_mer, optint i_mer, double splitparameter,
                     double idealerrorfraction, complementmode mode, bool stranded) {
-  if (k_mer < 1 || k_mer > 256)
-    throw failure("k_mer must be an integer from 1 to 256, not " + std::to_string(k_mer));
+  if (k_mer < 1 || k_mer > largestk)
+    throw failure("k_mer must be an integer from 1 to " + std::to_string(largestk) + ", not " +
+                  std::to_string(k_mer));
   if (p_mer < 0 || p_mer >= k_mer)
     throw failure("p_mer must be an integer from 0 to k_mer - 1, not " + std::to_string(p_mer));
   std::int64_t i = i_mer ? *i_mer : k_mer / (p_mer + 1);

@@ -24,6 +24,12 @@ inline constexpr std::array<std::uint8_t, 256> lettercodes = [] {
 }();
 inline constexpr char codeletters[4] = {'A', 'C', 'G', 'T'};
 
+// The letter codes of a text, one byte each, into `codes` (its room reused).
+inline void codesof(std::string_view s, std::vector<std::uint8_t>& codes) {
+  codes.resize(s.size());
+  for (std::size_t j = 0; j < s.size(); ++j) codes[j] = lettercodes[static_cast<unsigned char>(s[j])];
+}
+
 // A 64-bit finaliser that spreads every input bit over the whole word.
 inline std::uint64_t mix(std::uint64_t x) {
   x ^= x >> 33;

@@ -138,9 +138,7 @@ class mapper {
   const std::vector<placement>& place(std::string_view query) {
     found_.clear();
     if (query.empty()) return found_;
-    codes_.resize(query.size());
-    for (std::size_t j = 0; j < query.size(); ++j)
-      codes_[j] = std::min<std::uint8_t>(lettercodes[static_cast<unsigned char>(query[j])], 4);
+    codesof(query, codes_);
     placestrand(1);
     if (prm_.rule.bothstrands) {
       std::reverse(codes_.begin(), codes_.end());

@@ -59,7 +59,7 @@ std::string realrepr(double d) {
   return neg ? "-" + out : out;
 }
 
-static std::string quotedinput(const std::string& s) {
+static std::string quoted(const std::string& s) {
   bool hassingle = s.find('\'') != std::string::npos;
   bool hasdouble = s.find('"') != std::string::npos;
   char q = (hassingle && !hasdouble) ? '"' : '\'';
@@ -80,7 +80,7 @@ std::string reprtext(const Value& v) {
     case 0: return "None";
     case 1: return std::to_string(std::get<std::int64_t>(v.v));
     case 2: return realrepr(std::get<double>(v.v));
-    case 3: return quotedinput(std::get<std::string>(v.v));
+    case 3: return quoted(std::get<std::string>(v.v));
     default: {
       std::string out = "[";
       bool first = true;

@@ -42,7 +42,23 @@ struct readsprint {
     hash = (hash ^ std::hash<std::string_view>{}(read)) * 0x100000001b3ULL + read.size();
     return read.find('\n') == std::string_view::npos;
   }
+  bool operator==(const readsprint&) const = default;
 };
+
+// The print of the lines of the reads file at `path`, read up to one line
+// past `reads` (enough to tell a longer file); every line read also goes to
+// `each`.
+template <class Each>
+readsprint fileprint(const std::string& path, std::size_t reads, Each each) {
+  readsprint found;
+  piecereader r(path, '\n');
+  std::string_view line;
+  while (found.reads <= reads && r.next(line)) {
+    found.add(line);
+    each(line);
+  }
+  return found;
+}
 
 // Waits for a concurrent run, then either finds every file complete (true:
 // reuse) or writes the reads, calls the library and marks the files
@@ -127,14 +143,8 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
 // reads.
 void readback(const std::string& path, const readsprint& print, ReadPool& readpool) {
   readpool.reserve(print.reads);
-  readsprint found;
-  piecereader r(path, '\n');
-  std::string_view line;
-  while (found.reads <= print.reads && r.next(line)) {
-    found.add(line);
-    readpool.push_back(line);
-  }
-  if (found.reads != print.reads || found.hash != print.hash)
+  if (fileprint(path, print.reads, [&](std::string_view line) { readpool.push_back(line); }) !=
+      print)
     throw Error("exchange file " + shown(path) +
                 " changed while the companion library ran: it no longer holds the " +
                 std::to_string(print.reads) + " reads this run wrote into it");
@@ -342,11 +352,7 @@ void checkreuse(const std::vector<std::string>& files, std::size_t items, std::s
 void checkreads(const std::vector<std::string>& files, const ReadPool& readpool) {
   readsprint mine;
   for (std::string_view r : readpool) mine.add(r);
-  readsprint found;
-  piecereader r(files[0], '\n');
-  std::string_view line;
-  while (found.reads <= mine.reads && r.next(line)) found.add(line);
-  if (found.reads == mine.reads && found.hash == mine.hash) return;
+  if (fileprint(files[0], mine.reads, [](std::string_view) {}) == mine) return;
   otherreads(files, "exchange file " + shown(files[0]) + " does not hold the " +
                         std::to_string(mine.reads) + " reads of this run");
 }

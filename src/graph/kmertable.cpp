@@ -25,7 +25,7 @@ class kmertable {
 
   static std::size_t hashof(std::string_view key) { return std::hash<std::string_view>()(key); }
 
-  kmer* find(std::string_view key) const { return find(key, hashof(key)); }
+  // The record filed under key, whose hash (hashof) is h; nullptr when none.
   kmer* find(std::string_view key, std::size_t h) const {
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       const slot& s = slots_[i];
@@ -34,8 +34,7 @@ class kmertable {
     }
   }
 
-  // Files a record under a key (of hash h) that has none yet.
-  void insert(std::string_view key, kmer* record) { insert(hashof(key), record); }
+  // Files a record under a key of hash h that has none yet.
   void insert(std::size_t h, kmer* record) {
     if (2 * (count_ + 1) > slots_.size()) grow(2 * slots_.size());
     place(h, record);
@@ -172,24 +171,7 @@ std::vector<kmer*> sbuilddozerurtrans(const std::vector<read*>& readpool, arena<
 }
 
 std::vector<kmer*> sbuilddozerur2(const std::vector<read*>& readpool, arena<kmer>& kmers) {
-  const std::int64_t k = params().k_mer;
-  kmertable dg(k);
-  std::vector<kmer*> kmerpool;
-  for (read* temp : readpool) {
-    const std::int64_t n = positions(temp, k);
-    for (std::int64_t j = 0; j < n; ++j) {
-      kmer* found = dg.find(reverseat(temp, j, k));
-      if (!found) found = dg.find(forwardat(temp, j, k));
-      if (found) {
-        addto(temp, j, found);
-      } else {
-        kmer* made = make(temp, j, kmers);
-        dg.insert(forwardat(temp, j, k), made);
-        kmerpool.push_back(made);
-      }
-    }
-  }
-  return kmerpool;
+  return buildtable<true>(readpool, kmers);
 }
 
 std::vector<node*> readsetkmer(const std::vector<read*>& readpool) {

@@ -16,8 +16,7 @@ namespace lumoro {
 std::vector<kmer*> sbuilddozerur(const std::vector<read*>& readpool, arena<kmer>& kmers);
 // Strand-specific: a k-mer and its reverse complement are two records.
 std::vector<kmer*> sbuilddozerurtrans(const std::vector<read*>& readpool, arena<kmer>& kmers);
-// Second form of sbuilddozerur, the per-position step written into the loop;
-// same result and effects.
+// Second form of sbuilddozerur; same result and effects.
 std::vector<kmer*> sbuilddozerur2(const std::vector<read*>& readpool, arena<kmer>& kmers);
 
 // For read r, entries 2r and 2r + 1: the nodes of its first and last k-mer
