@@ -141,7 +141,6 @@ std::vector<C*> errpass(const std::vector<C*>& pool, std::size_t cl, double frac
   for (C* c : pool) {
     if (c->fresh) kept.push_back(c);
   }
-  refreshcontig(kept);
   return prunecontig(kept);
 }
 
