@@ -2,13 +2,11 @@
 
 #include "control/errors.h"
 #include "control/parameters.h"
+#include "records/contigkinds.h"
 
 namespace lumoro {
 
 namespace {
-
-void setweight(scontig& c, double w) { c.weight = w; }
-void setweight(contig& c, double w) { c.weight = Value(w); }
 
 // Whether the extension could absorb at this side. The extension decides;
 // this only tells apart the first call of a side that can absorb nothing,
@@ -52,7 +50,7 @@ std::vector<C*> merge(const std::vector<C*>& contigpool, std::int64_t d) {
       throw Error("cannot weigh a contig of " + std::to_string(c->sequence.size()) +
                   " letters: it holds no k-mer of length " + std::to_string(params().k_mer));
     if (!c->sum.isnumber()) throw Error("contig sum is not a number");
-    setweight(*c, c->sum.asreal() / static_cast<double>(positions));
+    setcontigweight(*c, c->sum.asreal() / static_cast<double>(positions));
     result.push_back(c);
   }
   return result;

@@ -5,15 +5,14 @@
 #include "contigs/passloop.h"
 #include "contigs/poolupkeep.h"
 #include "control/output.h"
+#include "records/contigkinds.h"
 
 namespace lumoro {
 
 namespace {
 
-double weightof(const scontig* c) { return c->weight; }
-double weightof(const contig* c) { return c->weight.asreal(); }
-double lengthof(const scontig* c) { return static_cast<double>(c->sequence.size()); }
-double lengthof(const contig* c) { return static_cast<double>(c->sequence.size()); }
+template <class C>
+double lengthof(const C* c) { return static_cast<double>(c->sequence.size()); }
 
 // The frame shared by every plain filter: one keep rule per pass, passes
 // until the count stops falling, then the log word and the number of passes
@@ -35,11 +34,11 @@ std::vector<C*> repeatpasses(const std::vector<C*>& contigpool, const char* word
 
 template <class C>
 std::vector<C*> removecontigsof(const std::vector<C*>& pool, double lb, double wb) {
-  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb && weightof(c) >= wb; });
+  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb && contigweight(c) >= wb; });
 }
 template <class C>
 std::vector<C*> oldremoveerroneousof(const std::vector<C*>& pool, double lb, double wb) {
-  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb || weightof(c) >= wb; });
+  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb || contigweight(c) >= wb; });
 }
 template <class C>
 std::vector<C*> oldremovetipsof(const std::vector<C*>& pool, double lb) {
@@ -49,7 +48,7 @@ std::vector<C*> oldremovetipsof(const std::vector<C*>& pool, double lb) {
 template <class C>
 std::vector<C*> removeerroneousof(const std::vector<C*>& pool, double lb, double wb) {
   return repeatpasses(pool, "round:", [=](const C* c) {
-    return lengthof(c) >= lb || c->pre.size() > 1 || c->next.size() > 1 || weightof(c) >= wb;
+    return lengthof(c) >= lb || c->pre.size() > 1 || c->next.size() > 1 || contigweight(c) >= wb;
   });
 }
 template <class C>
