@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "contigs/passloop.h"
-#include "contigs/poolupkeep.h"
 #include "control/output.h"
 #include "control/parameters.h"
 
@@ -95,12 +94,7 @@ std::vector<C*> tippass(const std::vector<C*>& pool, std::size_t cl, double frac
     if (C* s = strongestweak(c->pre, weak, key)) s->fresh = true;
     if (C* s = strongestweak(c->next, weak, key)) s->fresh = true;
   }
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (c->fresh) kept.push_back(c);
-  }
-  return prunecontig(kept);
+  return keepandprune(pool, [](const C* c) { return c->fresh; });
 }
 
 template <class C>
@@ -136,12 +130,7 @@ std::vector<C*> errpass(const std::vector<C*>& pool, std::size_t cl, double frac
       }
     }
   }
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (c->fresh) kept.push_back(c);
-  }
-  return prunecontig(kept);
+  return keepandprune(pool, [](const C* c) { return c->fresh; });
 }
 
 // Earlier steps: bounds always from the pool, no sparing.
@@ -149,12 +138,9 @@ template <class C>
 std::vector<C*> oldtipstep(const std::vector<C*>& pool, std::size_t n, double fraction) {
   const totals t = measure(pool, 0);
   const double bound = n != 0 ? t.length * fraction / static_cast<double>(n) : 0.0;
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1) kept.push_back(c);
-  }
-  return prunecontig(kept);
+  return keepandprune(pool, [bound](const C* c) {
+    return static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1;
+  });
 }
 
 template <class C>
@@ -167,23 +153,10 @@ std::vector<C*> olderrstep(const std::vector<C*>& pool, std::size_t n, double fr
     lbound = t.length * fraction1 / static_cast<double>(n);
     wbound = t.weight * fraction2 / t.positions;
   }
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
-        contigweight(c) >= wbound) {
-      kept.push_back(c);
-    }
-  }
-  return prunecontig(kept);
-}
-
-template <class C, class Pass>
-std::vector<C*> oldframe(const std::vector<C*>& contigpool, const char* word, Pass pass) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, pass);
-  out().print(word, static_cast<long long>(i));
-  return pool;
+  return keepandprune(pool, [lbound, wbound](const C* c) {
+    return static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
+           contigweight(c) >= wbound;
+  });
 }
 
 }  // namespace
@@ -211,11 +184,9 @@ std::vector<C*> fourceremoveerroneousof(const std::vector<C*>& contigpool, doubl
 template <class C>
 basicpoolpair<C> fourceremoveof(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
                                 double fraction1, double fraction2) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [=](const std::vector<C*>& current) {
+  std::vector<C*> pool = repeatandlog(contigpool, "round:", [=](const std::vector<C*>& current) {
     return fourceremoveerroneousof(fourceremovetipsof(current, fraction1), fraction1, fraction2);
   });
-  out().print("round:", static_cast<long long>(i));
   return basicpoolpair<C>{std::move(pool), &nodepool};
 }
 
@@ -247,7 +218,7 @@ nodepoolpair fourceremove(const std::vector<contig*>& contigpool, std::vector<no
 }
 
 std::vector<scontig*> fourceremovetips_o(const std::vector<scontig*>& contigpool, double fraction) {
-  return oldframe(contigpool, "round", [fraction](const std::vector<scontig*>& pool) {
+  return repeatandlog(contigpool, "round", [fraction](const std::vector<scontig*>& pool) {
     return oldtipstep(pool, pool.size(), fraction);
   });
 }
@@ -255,14 +226,14 @@ std::vector<scontig*> fourceremovetips_o(const std::vector<scontig*>& contigpool
 std::vector<scontig*> fourceremoveerroneousconnections_o(const std::vector<scontig*>& contigpool,
                                                          double fraction1, double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
-  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
+  return repeatandlog(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
     return olderrstep(pool, pool.size(), fraction1, fraction2, kmm);
   });
 }
 
 std::vector<scontig*> fourceprune(const std::vector<scontig*>& contigpool, double fraction1, double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
-  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
+  return repeatandlog(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
     std::vector<scontig*> afterTips = oldtipstep(pool, pool.size(), fraction1);
     const std::size_t n = afterTips.size();
     return olderrstep(afterTips, n, fraction1, fraction2, kmm);

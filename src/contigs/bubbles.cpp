@@ -212,8 +212,7 @@ basicpoolpair<C> removebubblesof(const std::vector<C*>& contigpool, readendlist<
 template <class C>
 basicpoolpair<C> fourceremovebubblesof(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
                                        const Value& fraction) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [&](const std::vector<C*>& current) {
+  std::vector<C*> pool = repeatandlog(contigpool, "round", [&](const std::vector<C*>& current) {
     const std::size_t cl = current.size();
     Value bound = fraction;
     if (isnonzero(fraction)) {
@@ -229,7 +228,6 @@ basicpoolpair<C> fourceremovebubblesof(const std::vector<C*>& contigpool, readen
     }
     return std::move(removebubblesof(current, nodepool, bound).contigpool);
   });
-  out().print("round", static_cast<long long>(i));
   return basicpoolpair<C>{std::move(pool), &nodepool};
 }
 

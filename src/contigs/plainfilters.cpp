@@ -1,10 +1,6 @@
 #include "contigs/plainfilters.h"
 
-#include <cstdint>
-
 #include "contigs/passloop.h"
-#include "contigs/poolupkeep.h"
-#include "control/output.h"
 #include "records/contigkinds.h"
 
 namespace lumoro {
@@ -19,17 +15,8 @@ double lengthof(const C* c) { return static_cast<double>(c->sequence.size()); }
 // that lowered it.
 template <class C, class Keep>
 std::vector<C*> repeatpasses(const std::vector<C*>& contigpool, const char* word, Keep keep) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [&keep](const std::vector<C*>& current) {
-    std::vector<C*> kept;
-    kept.reserve(current.size());
-    for (C* c : current) {
-      if (keep(c)) kept.push_back(c);
-    }
-    return prunecontig(kept);
-  });
-  out().print(word, static_cast<long long>(i));
-  return pool;
+  return repeatandlog(contigpool, word,
+                      [&keep](const std::vector<C*>& current) { return keepandprune(current, keep); });
 }
 
 template <class C>
