@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "contigs/passloop.h"
+#include "contigs/plainfilters.h"
 #include "control/output.h"
 #include "control/parameters.h"
 
@@ -85,9 +86,7 @@ std::vector<C*> tippass(const std::vector<C*>& pool, std::size_t cl, double frac
   } else if (cl != 0) {
     bound = t.length * fraction / static_cast<double>(cl);
   }
-  for (C* c : pool) {
-    c->fresh = static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1;
-  }
+  for (C* c : pool) c->fresh = tipstays(c, bound);
   auto weak = [](const C* n) { return !n->fresh; };
   auto key = [](const C* n) { return tipkey{lengthof(n), contigweight(n)}; };
   for (C* c : pool) {
@@ -116,10 +115,7 @@ std::vector<C*> errpass(const std::vector<C*>& pool, std::size_t cl, double frac
   // Marks: fresh false is 0, fresh true is 1, and fresh true with the record
   // in `spared` is 2 (spared, and still weak for later ends).
   std::unordered_set<const C*> spared;
-  for (C* c : pool) {
-    c->fresh = static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
-               contigweight(c) >= wbound;
-  }
+  for (C* c : pool) c->fresh = connectionstays(c, lbound, wbound);
   auto weak = [&spared](const C* n) { return !n->fresh || spared.count(n) != 0; };
   auto key = [](const C* n) { return errkey{sumof(n), contigweight(n)}; };
   for (C* c : pool) {
@@ -138,9 +134,7 @@ template <class C>
 std::vector<C*> oldtipstep(const std::vector<C*>& pool, std::size_t n, double fraction) {
   const totals t = measure(pool, 0);
   const double bound = n != 0 ? t.length * fraction / static_cast<double>(n) : 0.0;
-  return keepandprune(pool, [bound](const C* c) {
-    return static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1;
-  });
+  return keepandprune(pool, [bound](const C* c) { return tipstays(c, bound); });
 }
 
 template <class C>
@@ -153,10 +147,7 @@ std::vector<C*> olderrstep(const std::vector<C*>& pool, std::size_t n, double fr
     lbound = t.length * fraction1 / static_cast<double>(n);
     wbound = t.weight * fraction2 / t.positions;
   }
-  return keepandprune(pool, [lbound, wbound](const C* c) {
-    return static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
-           contigweight(c) >= wbound;
-  });
+  return keepandprune(pool, [lbound, wbound](const C* c) { return connectionstays(c, lbound, wbound); });
 }
 
 }  // namespace

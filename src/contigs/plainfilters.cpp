@@ -1,7 +1,6 @@
 #include "contigs/plainfilters.h"
 
 #include "contigs/passloop.h"
-#include "records/contigkinds.h"
 
 namespace lumoro {
 
@@ -34,14 +33,11 @@ std::vector<C*> oldremovetipsof(const std::vector<C*>& pool, double lb) {
 }
 template <class C>
 std::vector<C*> removeerroneousof(const std::vector<C*>& pool, double lb, double wb) {
-  return repeatpasses(pool, "round:", [=](const C* c) {
-    return lengthof(c) >= lb || c->pre.size() > 1 || c->next.size() > 1 || contigweight(c) >= wb;
-  });
+  return repeatpasses(pool, "round:", [=](const C* c) { return connectionstays(c, lb, wb); });
 }
 template <class C>
 std::vector<C*> removetipsof(const std::vector<C*>& pool, double lb) {
-  return repeatpasses(pool, "round",
-                      [=](const C* c) { return lengthof(c) >= lb || c->pre.size() + c->next.size() > 1; });
+  return repeatpasses(pool, "round", [=](const C* c) { return tipstays(c, lb); });
 }
 
 }  // namespace
