@@ -1,8 +1,5 @@
 #include "builders/neighbourcount.h"
 
-#include <string>
-#include <string_view>
-
 #include "builders/buildersteps.h"
 #include "builders/readchaining.h"
 
@@ -23,15 +20,8 @@ bool twoneighbours(const seedindex& x, const seedindex::bucket& b, std::size_t a
 // One side of a piece: the key for neighbours filed as the piece reads and,
 // only when it is absent, the key for turned ones.
 bool branchside(const seedindex& x, const node* n, bool successor) {
-  const std::size_t kmm = static_cast<std::size_t>(x.kmm);
-  const std::size_t kmt = static_cast<std::size_t>(x.kmt);
-  const std::string_view s = n->sequence;
-  const seedindex::bucket same = x.find(successor ? s.substr(2) : s.substr(0, kmt));
-  if (same.found()) return successor ? twoneighbours(x, same, 0, s[1]) : twoneighbours(x, same, kmm, s[kmt]);
-  const std::string r = n->getreverse();
-  const std::string_view rv = r;
-  const seedindex::bucket turned = x.find(successor ? rv.substr(0, kmt) : rv.substr(2));
-  return successor ? twoneighbours(x, turned, kmm, r[kmt]) : twoneighbours(x, turned, 0, r[1]);
+  const seedindex::side s = x.neighbours(n, successor);
+  return twoneighbours(x, s.b, s.at, s.endletter);
 }
 
 }  // namespace

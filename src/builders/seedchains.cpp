@@ -20,33 +20,12 @@ struct chain {
 // The next piece in one direction, turned when it was filed the other way,
 // or nullptr when growth stops there.
 node* nextpiece(const seedindex& x, const node* end, bool forward) {
-  const std::size_t kmm = static_cast<std::size_t>(x.kmm);
-  const std::size_t kmt = static_cast<std::size_t>(x.kmt);
-  const std::string_view s = end->sequence;
-  // Same orientation: forward, s without its first two letters, end letter
-  // s[1] against the piece's first; backward, s without its last two, end
-  // letter s[kmt] against the piece's last.
-  bool turned = false;
-  char endletter = forward ? s[1] : s[kmt];
-  std::size_t at = forward ? 0 : kmm;
-  seedindex::bucket b = x.find(forward ? s.substr(2) : s.substr(0, kmt));
-  if (!b.found()) {
-    // Opposite orientation, on the reverse complement r: forward, r without
-    // its last two letters, r[kmt] against the piece's last; backward, r
-    // without its first two, r[1] against the piece's first.
-    const std::string r = end->getreverse();
-    const std::string_view rv = r;
-    b = x.find(forward ? rv.substr(0, kmt) : rv.substr(2));
-    if (!b.found()) return nullptr;
-    turned = true;
-    endletter = forward ? r[kmt] : r[1];
-    at = forward ? kmm : 0;
-  }
-  if (b.size() != 1) return nullptr;
-  node* m = x.piece(b, 0);
-  if (m->sequence[at] != endletter || !m->fresh) return nullptr;
+  const seedindex::side s = x.neighbours(end, forward);
+  if (s.b.size() != 1) return nullptr;  // none found, or a branch
+  node* m = x.piece(s.b, 0);
+  if (m->sequence[s.at] != s.endletter || !m->fresh) return nullptr;
   m->fresh = 0;
-  if (turned) m->sequence = m->getreverse();
+  if (s.turned) m->sequence = m->getreverse();
   return m;
 }
 

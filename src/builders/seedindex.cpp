@@ -33,6 +33,24 @@ node* seedindex::piece(const bucket& b, std::size_t j) const {
   return pool[static_cast<std::size_t>(dga[static_cast<std::size_t>(b.offset) + 1 + j])];
 }
 
+seedindex::side seedindex::neighbours(const node* end, bool forward) const {
+  const auto m = static_cast<std::size_t>(kmm);
+  const auto t = static_cast<std::size_t>(kmt);
+  const std::string_view s = end->sequence;
+  // Same orientation: forward, s without its first two letters, end letter
+  // s[1] against the piece's first; backward, s without its last two, end
+  // letter s[kmt] against the piece's last.
+  const bucket same = find(forward ? s.substr(2) : s.substr(0, t));
+  if (same.found()) return forward ? side{same, 0, s[1], false} : side{same, m, s[t], false};
+  // Opposite orientation, on the reverse complement r: forward, r without
+  // its last two letters, r[kmt] against the piece's last; backward, r
+  // without its first two, r[1] against the piece's first.
+  const std::string r = end->getreverse();
+  const std::string_view rv = r;
+  const bucket turned = find(forward ? rv.substr(0, t) : rv.substr(2));
+  return forward ? side{turned, m, r[t], true} : side{turned, 0, r[1], true};
+}
+
 std::string_view seedof(std::string_view kmer) { return pyslice(kmer, 1, static_cast<std::int64_t>(kmer.size()) - 1); }
 
 seedindex buildseedindex(const std::vector<node*>& nodepool, arena<node>& nodes) {

@@ -82,6 +82,19 @@ struct seedindex {
   bucket find(std::string_view key) const;
   // Piece j (from 0) of a found bucket.
   node* piece(const bucket& b, std::size_t j) const;
+
+  // Where the pieces next to `end` are filed, forward (those that follow
+  // it) or backward (those that precede it): the bucket for neighbours that
+  // read as `end` does or, only when that key is absent, the bucket for
+  // turned ones (`turned`; none when both are absent). A piece of the
+  // bucket joins `end` when its letter at `at` is `endletter`.
+  struct side {
+    bucket b;
+    std::size_t at = 0;
+    char endletter = 0;
+    bool turned = false;
+  };
+  side neighbours(const node* end, bool forward) const;
 };
 
 // The seed of a k-mer: its letters 1 .. k_mer - 2.

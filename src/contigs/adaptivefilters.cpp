@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "contigs/passloop.h"
-#include "contigs/poolupkeep.h"
+#include "contigs/plainfilters.h"
 #include "control/output.h"
 #include "control/parameters.h"
 
@@ -86,21 +86,14 @@ std::vector<C*> tippass(const std::vector<C*>& pool, std::size_t cl, double frac
   } else if (cl != 0) {
     bound = t.length * fraction / static_cast<double>(cl);
   }
-  for (C* c : pool) {
-    c->fresh = static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1;
-  }
+  for (C* c : pool) c->fresh = tipstays(c, bound);
   auto weak = [](const C* n) { return !n->fresh; };
   auto key = [](const C* n) { return tipkey{lengthof(n), contigweight(n)}; };
   for (C* c : pool) {
     if (C* s = strongestweak(c->pre, weak, key)) s->fresh = true;
     if (C* s = strongestweak(c->next, weak, key)) s->fresh = true;
   }
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (c->fresh) kept.push_back(c);
-  }
-  return prunecontig(kept);
+  return keepandprune(pool, [](const C* c) { return c->fresh; });
 }
 
 template <class C>
@@ -122,10 +115,7 @@ std::vector<C*> errpass(const std::vector<C*>& pool, std::size_t cl, double frac
   // Marks: fresh false is 0, fresh true is 1, and fresh true with the record
   // in `spared` is 2 (spared, and still weak for later ends).
   std::unordered_set<const C*> spared;
-  for (C* c : pool) {
-    c->fresh = static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
-               contigweight(c) >= wbound;
-  }
+  for (C* c : pool) c->fresh = connectionstays(c, lbound, wbound);
   auto weak = [&spared](const C* n) { return !n->fresh || spared.count(n) != 0; };
   auto key = [](const C* n) { return errkey{sumof(n), contigweight(n)}; };
   for (C* c : pool) {
@@ -136,13 +126,7 @@ std::vector<C*> errpass(const std::vector<C*>& pool, std::size_t cl, double frac
       }
     }
   }
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (c->fresh) kept.push_back(c);
-  }
-  refreshcontig(kept);
-  return prunecontig(kept);
+  return keepandprune(pool, [](const C* c) { return c->fresh; });
 }
 
 // Earlier steps: bounds always from the pool, no sparing.
@@ -150,12 +134,7 @@ template <class C>
 std::vector<C*> oldtipstep(const std::vector<C*>& pool, std::size_t n, double fraction) {
   const totals t = measure(pool, 0);
   const double bound = n != 0 ? t.length * fraction / static_cast<double>(n) : 0.0;
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (static_cast<double>(lengthof(c)) >= bound || c->pre.size() + c->next.size() > 1) kept.push_back(c);
-  }
-  return prunecontig(kept);
+  return keepandprune(pool, [bound](const C* c) { return tipstays(c, bound); });
 }
 
 template <class C>
@@ -168,23 +147,7 @@ std::vector<C*> olderrstep(const std::vector<C*>& pool, std::size_t n, double fr
     lbound = t.length * fraction1 / static_cast<double>(n);
     wbound = t.weight * fraction2 / t.positions;
   }
-  std::vector<C*> kept;
-  kept.reserve(pool.size());
-  for (C* c : pool) {
-    if (static_cast<double>(lengthof(c)) >= lbound || c->pre.size() > 1 || c->next.size() > 1 ||
-        contigweight(c) >= wbound) {
-      kept.push_back(c);
-    }
-  }
-  return prunecontig(kept);
-}
-
-template <class C, class Pass>
-std::vector<C*> oldframe(const std::vector<C*>& contigpool, const char* word, Pass pass) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, pass);
-  out().print(word, static_cast<long long>(i));
-  return pool;
+  return keepandprune(pool, [lbound, wbound](const C* c) { return connectionstays(c, lbound, wbound); });
 }
 
 }  // namespace
@@ -212,11 +175,9 @@ std::vector<C*> fourceremoveerroneousof(const std::vector<C*>& contigpool, doubl
 template <class C>
 basicpoolpair<C> fourceremoveof(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
                                 double fraction1, double fraction2) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [=](const std::vector<C*>& current) {
+  std::vector<C*> pool = repeatandlog(contigpool, "round:", [=](const std::vector<C*>& current) {
     return fourceremoveerroneousof(fourceremovetipsof(current, fraction1), fraction1, fraction2);
   });
-  out().print("round:", static_cast<long long>(i));
   return basicpoolpair<C>{std::move(pool), &nodepool};
 }
 
@@ -248,7 +209,7 @@ nodepoolpair fourceremove(const std::vector<contig*>& contigpool, std::vector<no
 }
 
 std::vector<scontig*> fourceremovetips_o(const std::vector<scontig*>& contigpool, double fraction) {
-  return oldframe(contigpool, "round", [fraction](const std::vector<scontig*>& pool) {
+  return repeatandlog(contigpool, "round", [fraction](const std::vector<scontig*>& pool) {
     return oldtipstep(pool, pool.size(), fraction);
   });
 }
@@ -256,14 +217,14 @@ std::vector<scontig*> fourceremovetips_o(const std::vector<scontig*>& contigpool
 std::vector<scontig*> fourceremoveerroneousconnections_o(const std::vector<scontig*>& contigpool,
                                                          double fraction1, double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
-  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
+  return repeatandlog(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
     return olderrstep(pool, pool.size(), fraction1, fraction2, kmm);
   });
 }
 
 std::vector<scontig*> fourceprune(const std::vector<scontig*>& contigpool, double fraction1, double fraction2) {
   const std::int64_t kmm = params().k_mer - 1;
-  return oldframe(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
+  return repeatandlog(contigpool, "round:", [=](const std::vector<scontig*>& pool) {
     std::vector<scontig*> afterTips = oldtipstep(pool, pool.size(), fraction1);
     const std::size_t n = afterTips.size();
     return olderrstep(afterTips, n, fraction1, fraction2, kmm);

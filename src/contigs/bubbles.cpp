@@ -79,14 +79,6 @@ void fold(C* from, C* into, bool straight) {
   from->fresh = false;
 }
 
-bool isnonzero(const Value& v) {
-  if (v.isnone()) return false;
-  if (v.isint()) return v.asint() != 0;
-  if (v.isreal()) return v.asreal() != 0.0;
-  return v.truth();
-}
-
-
 template <class C>
 std::vector<std::pair<const C*, bool>> checksetof(const std::vector<C*>& p, const flaglist& pd, bool d) {
   std::vector<std::pair<const C*, bool>> s;
@@ -170,7 +162,7 @@ basicpoolpair<C> removebubblesof(const std::vector<C*>& contigpool, readendlist<
   refreshcontig(all);
   std::vector<C*> working;
   std::vector<C*> setaside;
-  const bool aside = isnonzero(constrain);
+  const bool aside = constrain.truth();
   if (aside) {
     const double bound = constrain.asreal();
     working.reserve(all.size());
@@ -212,11 +204,10 @@ basicpoolpair<C> removebubblesof(const std::vector<C*>& contigpool, readendlist<
 template <class C>
 basicpoolpair<C> fourceremovebubblesof(const std::vector<C*>& contigpool, readendlist<C>& nodepool,
                                        const Value& fraction) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [&](const std::vector<C*>& current) {
+  std::vector<C*> pool = repeatandlog(contigpool, "round", [&](const std::vector<C*>& current) {
     const std::size_t cl = current.size();
     Value bound = fraction;
-    if (isnonzero(fraction)) {
+    if (fraction.truth()) {
       std::int64_t total = 0;
       for (const C* c : current) total += static_cast<std::int64_t>(c->sequence.size());
       if (cl == 0) {
@@ -229,7 +220,6 @@ basicpoolpair<C> fourceremovebubblesof(const std::vector<C*>& contigpool, readen
     }
     return std::move(removebubblesof(current, nodepool, bound).contigpool);
   });
-  out().print("round", static_cast<long long>(i));
   return basicpoolpair<C>{std::move(pool), &nodepool};
 }
 

@@ -2,28 +2,23 @@
 
 #include "control/errors.h"
 #include "control/parameters.h"
+#include "records/contigkinds.h"
+#include "records/extension.h"
 
 namespace lumoro {
 
 namespace {
 
-void setweight(scontig& c, double w) { c.weight = w; }
-void setweight(contig& c, double w) { c.weight = Value(w); }
-
 // Whether the extension could absorb at this side. The extension decides;
 // this only tells apart the first call of a side that can absorb nothing,
 // which would merely point every back link from C to C again (a scan of each
 // neighbour's list that costs the square of the links at a busy end).
+// A single link without its flag is left to the extension too.
 template <class C, bool Next>
 bool mayabsorb(const C& c) {
   const auto& side = Next ? c.next : c.pre;
   const auto& flags = Next ? c.nextdirection : c.predirection;
-  if (side.size() != 1) return false;
-  if (flags.empty()) return true;
-  const C* p = side[0];
-  const bool f = flags[0];
-  const auto& facing = Next ? (f ? p->pre : p->next) : (f ? p->next : p->pre);
-  return facing.size() == 1 && p != &c;
+  return side.size() == 1 && (flags.empty() || detail::absorbable<C, Next>(c) != nullptr);
 }
 
 template <class C, bool Next>
@@ -52,7 +47,7 @@ std::vector<C*> merge(const std::vector<C*>& contigpool, std::int64_t d) {
       throw Error("cannot weigh a contig of " + std::to_string(c->sequence.size()) +
                   " letters: it holds no k-mer of length " + std::to_string(params().k_mer));
     if (!c->sum.isnumber()) throw Error("contig sum is not a number");
-    setweight(*c, c->sum.asreal() / static_cast<double>(positions));
+    setcontigweight(*c, c->sum.asreal() / static_cast<double>(positions));
     result.push_back(c);
   }
   return result;

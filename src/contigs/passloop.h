@@ -8,12 +8,21 @@
 // pass) and returns the new pool; it may change the records in place. The
 // result is the number of passes that lowered the count (the final pass,
 // which did not, is not counted); the caller logs it with its own word.
+// repeatandlog runs the loop over a copy of the pool and logs that number
+// after `word` itself.
+//
+// keepandprune(pool, keep) is the pass of the cleaners that only drop
+// contigs: the contigs `keep` holds to, in pool order, pruned
+// (poolupkeep.h).
 //
 // Cost: the passes' own cost; the loop adds nothing per contig. A pass that
 // only ever keeps or merges contigs ends the loop after at most n + 1 passes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "contigs/poolupkeep.h"
+#include "control/output.h"
 
 namespace lumoro {
 
@@ -29,6 +38,24 @@ std::int64_t repeatwhilefalling(std::vector<C*>& pool, Pass pass) {
     after = pool.size();
   }
   return lowering;
+}
+
+template <class C, class Pass>
+std::vector<C*> repeatandlog(const std::vector<C*>& contigpool, const char* word, Pass pass) {
+  std::vector<C*> pool = contigpool;
+  const std::int64_t i = repeatwhilefalling(pool, pass);
+  out().print(word, static_cast<long long>(i));
+  return pool;
+}
+
+template <class C, class Keep>
+std::vector<C*> keepandprune(const std::vector<C*>& pool, Keep keep) {
+  std::vector<C*> kept;
+  kept.reserve(pool.size());
+  for (C* c : pool) {
+    if (keep(c)) kept.push_back(c);
+  }
+  return prunecontig(kept);
 }
 
 }  // namespace lumoro

@@ -1,45 +1,30 @@
 #include "contigs/plainfilters.h"
 
-#include <cstdint>
-
 #include "contigs/passloop.h"
-#include "contigs/poolupkeep.h"
-#include "control/output.h"
 
 namespace lumoro {
 
 namespace {
 
-double weightof(const scontig* c) { return c->weight; }
-double weightof(const contig* c) { return c->weight.asreal(); }
-double lengthof(const scontig* c) { return static_cast<double>(c->sequence.size()); }
-double lengthof(const contig* c) { return static_cast<double>(c->sequence.size()); }
+template <class C>
+double lengthof(const C* c) { return static_cast<double>(c->sequence.size()); }
 
 // The frame shared by every plain filter: one keep rule per pass, passes
 // until the count stops falling, then the log word and the number of passes
 // that lowered it.
 template <class C, class Keep>
 std::vector<C*> repeatpasses(const std::vector<C*>& contigpool, const char* word, Keep keep) {
-  std::vector<C*> pool = contigpool;
-  const std::int64_t i = repeatwhilefalling(pool, [&keep](const std::vector<C*>& current) {
-    std::vector<C*> kept;
-    kept.reserve(current.size());
-    for (C* c : current) {
-      if (keep(c)) kept.push_back(c);
-    }
-    return prunecontig(kept);
-  });
-  out().print(word, static_cast<long long>(i));
-  return pool;
+  return repeatandlog(contigpool, word,
+                      [&keep](const std::vector<C*>& current) { return keepandprune(current, keep); });
 }
 
 template <class C>
 std::vector<C*> removecontigsof(const std::vector<C*>& pool, double lb, double wb) {
-  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb && weightof(c) >= wb; });
+  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb && contigweight(c) >= wb; });
 }
 template <class C>
 std::vector<C*> oldremoveerroneousof(const std::vector<C*>& pool, double lb, double wb) {
-  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb || weightof(c) >= wb; });
+  return repeatpasses(pool, "round:", [=](const C* c) { return lengthof(c) >= lb || contigweight(c) >= wb; });
 }
 template <class C>
 std::vector<C*> oldremovetipsof(const std::vector<C*>& pool, double lb) {
@@ -48,14 +33,11 @@ std::vector<C*> oldremovetipsof(const std::vector<C*>& pool, double lb) {
 }
 template <class C>
 std::vector<C*> removeerroneousof(const std::vector<C*>& pool, double lb, double wb) {
-  return repeatpasses(pool, "round:", [=](const C* c) {
-    return lengthof(c) >= lb || c->pre.size() > 1 || c->next.size() > 1 || weightof(c) >= wb;
-  });
+  return repeatpasses(pool, "round:", [=](const C* c) { return connectionstays(c, lb, wb); });
 }
 template <class C>
 std::vector<C*> removetipsof(const std::vector<C*>& pool, double lb) {
-  return repeatpasses(pool, "round",
-                      [=](const C* c) { return lengthof(c) >= lb || c->pre.size() + c->next.size() > 1; });
+  return repeatpasses(pool, "round", [=](const C* c) { return tipstays(c, lb); });
 }
 
 }  // namespace

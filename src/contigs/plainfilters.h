@@ -20,9 +20,22 @@
 #include <vector>
 
 #include "records/contig.h"
+#include "records/contigkinds.h"
 #include "records/scontig.h"
 
 namespace lumoro {
+
+// The keep rules of removetips and removeerroneousconnections, shared with
+// the cleaners that derive their bounds from the pool (adaptivefilters.h).
+template <class C>
+bool tipstays(const C* c, double lengthbound) {
+  return static_cast<double>(c->sequence.size()) >= lengthbound || c->pre.size() + c->next.size() > 1;
+}
+template <class C>
+bool connectionstays(const C* c, double lengthbound, double weightbound) {
+  return static_cast<double>(c->sequence.size()) >= lengthbound || c->pre.size() > 1 || c->next.size() > 1 ||
+         contigweight(c) >= weightbound;
+}
 
 // Keeps length >= contiglengthconstrain AND weight >= contigweightconstrain.
 // Log word "round:".

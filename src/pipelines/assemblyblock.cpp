@@ -6,6 +6,13 @@
 
 namespace lumoro {
 
+contigpool_t repeatstep(contigpool_t contigpool, const pipelinesteps& steps) {
+  out().print("remove repeat:");
+  contigpool = steps.removerepeat(std::move(contigpool));
+  stacontig(contigpool);
+  return contigpool;
+}
+
 contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const ReadPool& readpool,
                            const std::vector<contig*>& references, const pipelinesteps& steps) {
   Output& o = out();
@@ -20,11 +27,8 @@ contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const 
     contigpool = steps.relink(std::move(contigpool));
   }
   contigpool = steps.assemblecontig1(std::move(contigpool), nodepool, references);
-  if (params().repeatparameter.asreal() > 0 && params().prerep.truth()) {
-    o.print("remove repeat:");
-    contigpool = steps.removerepeat(std::move(contigpool));
-    stacontig(contigpool);
-  }
+  if (params().repeatparameter.asreal() > 0 && params().prerep.truth())
+    contigpool = repeatstep(std::move(contigpool), steps);
   o.print("sixth contig set: materead", timestamp());
   contigpool = steps.materead(std::move(contigpool), nodepool, readpool);
   stacontig(contigpool);

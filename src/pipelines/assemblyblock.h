@@ -20,4 +20,8 @@ namespace lumoro {
 contigpool_t assemblyblock(contigpool_t contigpool, nodepool_t& nodepool, const ReadPool& readpool,
                            const std::vector<contig*>& references, const pipelinesteps& steps);
 
+// The repeat step as every place of the default pipeline runs it: the line
+// "remove repeat:", the step, the pool statistics.
+contigpool_t repeatstep(contigpool_t contigpool, const pipelinesteps& steps);
+
 }  // namespace lumoro

@@ -68,11 +68,8 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
     nodepool = nodepool_t();
   }
 
-  if (p.repeatparameter.asreal() > 0 && infile2.isnone()) {
-    o.print("remove repeat:");
-    contigpool = steps.removerepeat(std::move(contigpool));
-    stacontig(contigpool);
-  }
+  if (p.repeatparameter.asreal() > 0 && infile2.isnone())
+    contigpool = repeatstep(std::move(contigpool), steps);
   if (paired && p.frag > 0)
     contigpool = fragmentscaffolding(std::move(contigpool), pools, references, steps);
   contigpool = steps.postprocessingcontig(std::move(contigpool));
@@ -81,9 +78,7 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   contigpool = libraryscaffolding(infile1, std::move(contigpool), pools, nodepool, readpool,
                                   pools.readpoollist, references, steps);
   if (p.repeatparameter.asreal() > 0) {
-    o.print("remove repeat:");
-    contigpool = steps.removerepeat(std::move(contigpool));
-    stacontig(contigpool);
+    contigpool = repeatstep(std::move(contigpool), steps);
     o.switchoutput();
     o.print("Final scaffold set:");
     stacontig(contigpool);

@@ -69,12 +69,7 @@ initialstate initialphases(const Value& infile1, const Value& infile2, strands s
   // The table was the last reader of the reads' reverse texts.
   for (read* rd : st.readpool) std::string().swap(rd->reverse);
   std::int64_t nl = nonzero(static_cast<std::int64_t>(kmerpool.size()), "k-mer");
-  p.idealnumber = roundedupquotient(lkl, nl);
-  o.print("rl", f.rl);
-  o.print("readlength", readlength);
-  o.print("kmer pool number", lkl);
-  o.print("nl", nl);
-  o.print("idealnumber", p.idealnumber);
+  estimatecoverage(f, readlength, nl);
 
   std::vector<node*> nodepool;
   if (p.p_mer == 0) {

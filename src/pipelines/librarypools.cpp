@@ -71,7 +71,9 @@ struct turnwitness {
   bool turned(const ReadPool& own) const { return any && own[read] != asread; }
 };
 
-// Turns the reads of the parities marked turned back as they were read.
+// Reverse-complements the reads of the parities marked turned: back as
+// they were read after the estimation, or, for a library's own list, again
+// as the estimation left them.
 void turnback(ReadPool& own, std::pair<bool, bool> turned) {
   if (!turned.first && !turned.second) return;
   for (std::size_t r = 0; r < own.size(); ++r)
@@ -137,11 +139,7 @@ void libraryreadlists(librarypools& pools, ReadPool& readpool,
   }
   for (std::size_t i = 0; i < lists.size(); ++i) {
     ReadPool& reads = lists[i];
-    const auto [firstturned, secondturned] =
-        i < pools.turned.size() ? pools.turned[i] : std::pair<bool, bool>{false, false};
-    if (firstturned || secondturned)
-      for (std::size_t r = 0; r < reads.size(); ++r)
-        if ((r % 2 == 0) ? firstturned : secondturned) reads.overwrite(r, getreverse(reads[r]));
+    turnback(reads, i < pools.turned.size() ? pools.turned[i] : std::pair<bool, bool>{false, false});
     pools.readpoollist.push_back(std::move(reads));
   }
   readpool = ReadPool();

@@ -129,6 +129,16 @@ std::int64_t roundedupquotient(std::int64_t numerator, std::int64_t denominator)
   return ideal;
 }
 
+void estimatecoverage(const readfigures& figures, std::int64_t readlength, std::int64_t nl) {
+  Output& o = out();
+  params().idealnumber = roundedupquotient(figures.lkl, nl);
+  o.print("rl", figures.rl);
+  o.print("readlength", readlength);
+  o.print("kmer pool number", figures.lkl);
+  o.print("nl", nl);
+  o.print("idealnumber", params().idealnumber);
+}
+
 contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
                          const initialcontigstep& step, arena<nodeslot>& slots,
                          arena<scontig>& contigs) {
@@ -137,12 +147,7 @@ contigset initialcontigs(ReadPool& readpool, const readfigures& figures,
   contigset set = step(readpool, slots, contigs);
   const auto nl = static_cast<std::int64_t>(set.nodepool.size());
   if (nl == 0) consolestop("No k-mer node was built.");
-  params().idealnumber = roundedupquotient(figures.lkl, nl);
-  o.print("rl", figures.rl);
-  o.print("readlength", figures.readlength);
-  o.print("kmer pool number", figures.lkl);
-  o.print("nl", nl);
-  o.print("idealnumber", params().idealnumber);
+  estimatecoverage(figures, figures.readlength, nl);
   o.print("number contig:" + totext(set.contigpool.size()));
   o.print("phase5 extendcontig:", timestamp());
   o.switchoutput();

@@ -80,6 +80,13 @@ void derivemerlengths();
 // the coverage estimates (idealnumber). The caller guards the denominator.
 std::int64_t roundedupquotient(std::int64_t numerator, std::int64_t denominator);
 
+// The coverage estimate of a driver whose nl nodes come straight from the
+// reads: idealnumber = figures.lkl / nl rounded up, then the log lines "rl",
+// "readlength" (the length given, which drivers take from different reads),
+// "kmer pool number" (figures.lkl), "nl" and "idealnumber". The caller
+// guards nl against 0.
+void estimatecoverage(const readfigures& figures, std::int64_t readlength, std::int64_t nl);
+
 // Shows the message on the console (between two switchoutput() calls) and
 // throws RunStop with it.
 [[noreturn]] void consolestop(const std::string& message);

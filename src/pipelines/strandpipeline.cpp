@@ -14,7 +14,6 @@
 namespace lumoro {
 
 void fdenovoassemblytrans(const Value& infile1, const Value& infile2, const contigexchange& with) {
-  Parameters& p = params();
   Output& o = out();
   derivemerlengths();
   o.print("initial phase:", timestamp());
@@ -35,12 +34,7 @@ void fdenovoassemblytrans(const Value& infile1, const Value& infile2, const cont
   for (scontig* c : set.contigpool) c->nodelist->push_back(c->makegap());
   const auto nl = static_cast<std::int64_t>(set.nodepool.size());
   if (nl == 0) consolestop("No k-mer node was built.");
-  p.idealnumber = roundedupquotient(f.lkl, nl);
-  o.print("rl", f.rl);
-  o.print("readlength", readlength);
-  o.print("kmer pool number", f.lkl);
-  o.print("nl", nl);
-  o.print("idealnumber", p.idealnumber);
+  estimatecoverage(f, readlength, nl);
   o.print("number contig:" + totext(set.contigpool.size()));
 
   o.print("phase5 extendcontig:", timestamp());
