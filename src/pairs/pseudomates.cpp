@@ -6,6 +6,7 @@
 
 #include "control/errors.h"
 #include "control/parameters.h"
+#include "control/texts.h"
 #include "dozerur/dozerur.h"
 #include "pairs/chainfusing.h"
 #include "pairs/singlelink.h"
@@ -17,12 +18,15 @@ namespace {
 
 const std::string step = "pseudo-mate linking";
 
-// The divisor of the tolerance: m_mer, or what the default pipeline derives
-// when it is unset.
+// The divisor of the sequence test's tolerance, read when a pair reaches
+// that test: a pass whose pairs all stop earlier never needs m_mer, so an
+// unset or unusable one is no error there.
 std::int64_t tolerancedivisor() {
   const Value& m = params().m_mer;
-  if (m.isnone()) return params().k_mer / 2 + 1;
-  if (!m.isint() || m.asint() < 1) throw Error(step + ": m_mer must be a whole number of at least 1");
+  if (!m.isint() || m.asint() < 1) {
+    throw Error(step + ": the sequence test needs m_mer (-m) as a whole number of at least 1 to form its " +
+                "tolerance; m_mer is " + reprtext(m));
+  }
   return m.asint();
 }
 
@@ -60,7 +64,6 @@ std::vector<contig*> matepseudo(const std::vector<contig*>& contigpool, const st
   for (std::size_t k = 0; k < nodepool.size() / 2; ++k) {
     if (readpool[k] == nullptr) throw Error(step + ": piece " + std::to_string(k) + " is missing");
   }
-  const std::int64_t mmer = tolerancedivisor();
   const stretchcheck check = choosecheck(params().metric);
   if (params().metric == "unconditional") {
     nodelength = std::min(nodelength, params().c_number + params().k_mer - 1);
@@ -86,6 +89,7 @@ std::vector<contig*> matepseudo(const std::vector<contig*>& contigpool, const st
     const std::int64_t h = x.forward1 ? len1 - cp1 : cp1 + k;
     const std::int64_t m = x.forward2 ? cp2 + k : len2 - cp2;
     const std::string_view s = piece.sequence;
+    const std::int64_t mmer = tolerancedivisor();
     const std::string_view stretch1 = x.forward1 ? tailof(c1->sequence, len1 - cp1) : tailof(c1->reverse, h);
     if (!check(stretch1, headof(s, h), h / mmer)) continue;
     const std::string_view stretch2 = headof(x.forward2 ? std::string_view(c2->sequence) : std::string_view(c2->reverse), m);

@@ -37,17 +37,20 @@
 //    free), gives both the distance g and both the piece's letters between
 //    the two stretches, each in its contig's orientation.
 // 3. The pool is fused with `nodelength` as the no-link distance.
-// `m_mer` unset counts as k_mer / 2 + 1 (as the default pipeline derives
-// it); the parameter itself is not changed.
+// `m_mer` is read only when a pair reaches the check (whatever the check,
+// distancetrue included, since its tolerance is formed all the same), and is
+// never derived here.
 //
 // Returns the fused pool (chainfusing.h): every contig of the pool that is
 // not absorbed, in pool order, each grown along its links. Prints nothing.
 //
 // Throws Error before changing anything when `nodepool` has an odd length,
-// `readpool` holds fewer pieces than there are pairs or an empty entry, or
-// m_mer is set but not a whole number of at least 1; when a reached query
-// does not hold one hit, or holds one at a negative offset; and whatever the
-// check, the reverse complement or the fuser throw.
+// or `readpool` holds fewer pieces than there are pairs or an empty entry;
+// when a reached query does not hold one hit, or holds one at a negative
+// offset; when a pair reaches the check while m_mer is not a whole number of
+// at least 1 (unset included; the error names m_mer, and the links of the
+// earlier pairs stay); and whatever the check, the reverse complement or the
+// fuser throw.
 //
 // Cost: one pass over the pairs, one hash lookup per hit, the overlap
 // comparison and the two checks only for pairs that pass the distance tests

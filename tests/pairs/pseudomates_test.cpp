@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/errors.h"
+#include "control/texts.h"
 #include "dozerur/dozerur.h"
 #include "mapping/endpairs.h"
 #include "mapping/multimap.h"
@@ -23,6 +24,7 @@ class PseudoMatesTest : public SingleLinkTest {
   void SetUp() override {
     SingleLinkTest::SetUp();
     params().metric = "approximate";
+    params().m_mer = 4;  // what the default pipeline derives for k_mer 7
     makegenome(160);
   }
   // Piece [a, a + length) of the genome on strand `forward`; its head
@@ -132,41 +134,50 @@ TEST_F(PseudoMatesTest, CheckFollowsTheMetricAndTheUnconditionalBound) {
   EXPECT_TRUE(distancetrue("ACGT", "TGCA", 0));
 
   const std::int64_t k = params().k_mer;
-  // The head stretch is 20 letters: with m_mer unset (7 / 2 + 1 = 4) the
-  // tolerance is 5 mismatches.
-  auto spoiled = [&](std::size_t mismatches) {
+  // The piece's first 20 letters are the head stretch (A from 20 to its
+  // end), its last 14 the tail stretch (B's first 14): with m_mer 4 the
+  // head's tolerance is 5 mismatches and the tail's only 3. Head mismatches
+  // go on even letters from the piece's start, tail ones on odd letters
+  // from 21, which the head stretch does not cover.
+  auto spoiled = [&](std::size_t head, std::size_t tail) {
     std::string p = stretch(20, 50);
-    for (std::size_t i = 0; i < mismatches; ++i) p[2 * i] = p[2 * i] == 'A' ? 'C' : 'A';
+    auto flip = [&p](std::size_t i) { p[i] = p[i] == 'A' ? 'C' : 'A'; };
+    for (std::size_t i = 0; i < head; ++i) flip(2 * i);
+    for (std::size_t i = 0; i < tail; ++i) flip(21 + 2 * i);
     return p;
   };
   struct Case {
     const char* metric;
-    std::size_t mismatches;
+    std::size_t head;
+    std::size_t tail;
     Value mmer;
     bool linked;
   };
   const Case cases[] = {
-      {"approximate", 5, Value(), true},   {"approximate", 6, Value(), false},
-      {"approximate", 5, Value(20), false}, {"unconditional", 12, Value(), true},
-      {"alignment", 5, Value(), true},     {"alignment", 6, Value(), false},
-      {"any other", 6, Value(), false},
+      {"approximate", 5, 0, Value(4), true},   {"approximate", 6, 0, Value(4), false},
+      {"approximate", 0, 3, Value(4), true},   {"approximate", 0, 4, Value(4), false},
+      {"approximate", 5, 3, Value(4), true},   {"approximate", 5, 0, Value(20), false},
+      {"unconditional", 12, 6, Value(4), true}, {"alignment", 5, 0, Value(4), true},
+      {"alignment", 6, 0, Value(4), false},    {"alignment", 0, 3, Value(4), true},
+      {"alignment", 0, 4, Value(4), false},    {"any other", 6, 0, Value(4), false},
   };
   for (const Case& t : cases) {
-    SCOPED_TRACE(std::string(t.metric) + " " + std::to_string(t.mismatches));
+    SCOPED_TRACE(std::string(t.metric) + " head " + std::to_string(t.head) + " tail " + std::to_string(t.tail) +
+                 " m_mer " + reprtext(t.mmer));
     params().metric = t.metric;
     params().m_mer = t.mmer;
     contig* a = cutnode("A", 0, 40);
     contig* b = cutnode("B", 36, 76);
     hits.clear();
     owners.clear();
-    addpiece(spoiled(t.mismatches), a, 20, true, b, 7, true);
+    addpiece(spoiled(t.head, t.tail), a, 20, true, b, 7, true);
     EXPECT_EQ(order(run({a, b})), t.linked ? "A" : "AB");
-    EXPECT_EQ(params().m_mer.isnone(), t.mmer.isnone());
+    EXPECT_EQ(reprtext(params().m_mer), reprtext(t.mmer));
   }
 
   // "unconditional" caps the free-end distance at c_number + k_mer - 1 = 11:
   // a gap of 11 no longer links; other metrics keep the 100 passed.
-  params().m_mer = Value();
+  params().m_mer = 4;
   for (const char* metric : {"unconditional", "approximate"}) {
     SCOPED_TRACE(metric);
     params().metric = metric;
@@ -179,8 +190,58 @@ TEST_F(PseudoMatesTest, CheckFollowsTheMetricAndTheUnconditionalBound) {
     EXPECT_EQ(order(fused), std::string(metric) == "unconditional" ? "AB" : "A");
     EXPECT_EQ(endof(a, false), std::string(metric) == "unconditional" ? "11 ''" : "100 ''");
   }
-  params().m_mer = Value(0);
-  EXPECT_THROW(run({}), Error);
+}
+
+TEST_F(PseudoMatesTest, MmerIsNeededOnlyByAPairThatReachesTheCheck) {
+  // m_mer is never derived here, and an unusable one is an error only once
+  // a pair has passed the distance and overlap tests, whatever the check.
+  enum Layout { reaches, overlapdisagrees, stretchestoolong, nopairs };
+  struct Row {
+    Value mmer;
+    const char* metric;
+    Layout layout;
+    bool throws;
+  };
+  const Row rows[] = {
+      {Value(), "approximate", reaches, true},
+      {Value(), "unconditional", reaches, true},
+      {Value(0), "approximate", reaches, true},
+      {Value(-3), "unconditional", reaches, true},
+      {Value(2.0), "approximate", reaches, true},
+      {Value(), "approximate", overlapdisagrees, false},
+      {Value(), "unconditional", stretchestoolong, false},
+      {Value(0), "approximate", overlapdisagrees, false},
+      {Value(-3), "approximate", nopairs, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string("m_mer ") + reprtext(r.mmer) + " " + r.metric + " layout " + std::to_string(r.layout));
+    params().m_mer = r.mmer;
+    params().metric = r.metric;
+    contig* a = cutnode("A", 0, 40);
+    contig* b = cutnode("B", 36, 76);
+    std::string changed = stretch(36, 76);  // B with a letter of its overlap with A changed
+    changed[0] = changed[0] == 'A' ? 'C' : 'A';
+    contig* spoilt = makenode("S", changed);
+    hits.clear();
+    owners.clear();
+    if (r.layout == reaches) addpiece(a, b, 20, 30, true);
+    if (r.layout == overlapdisagrees) addpiece(stretch(20, 50), a, 20, true, spoilt, 7, true);
+    if (r.layout == stretchestoolong) addpiece("ACGTACGTAC", a, 20, true, b, 7, true);
+    if (!r.throws) {
+      std::string fused;
+      EXPECT_NO_THROW(fused = order(run({a, b, spoilt})));
+      EXPECT_EQ(fused, "ABS");
+      EXPECT_TRUE(a->next.empty());
+      continue;
+    }
+    try {
+      run({a, b, spoilt});
+      ADD_FAILURE() << "the check ran without a usable m_mer";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("m_mer"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(reprtext(params().m_mer), reprtext(r.mmer));
+  }
 }
 
 TEST_F(PseudoMatesTest, PairsThatCannotLinkAreSkipped) {
@@ -255,6 +316,7 @@ class PseudoMatesThroughMapping : public ScratchTest {
 TEST_F(PseudoMatesThroughMapping, PiecesOfALongSequenceRebuildIt) {
   workinscratch();
   params().k_mer = 15;
+  params().m_mer = 15 / 2 + 1;
   params().builddlist();
   std::mt19937 rng(19);
   std::string genome(400, 'A');
