@@ -91,8 +91,14 @@ std::vector<C*> linkandfuse(const std::vector<C*>& contigpool, const std::vector
       const std::int64_t gap = read.kmers - span;
       if (!shortensboth(c1, c2, x, gap) || !overlapagrees(c1, c2, x, k - gap)) continue;
       joinends(c1, c2, x, gap, nodelength);
-      const std::int64_t covered1 = (x.forward1 ? cl1 : cp1 + 1) + k - 1;
-      storegaptexts(c1, c2, x, lettersbetween(read.sequence, x, covered1, cl2, gap - k));
+      // Where the gap letters start along the read. A read that enters c2 as
+      // stored after leaving c1 through its start is measured back from its
+      // own end, past the k-mers it places on c2: its k-mer count may come
+      // from another k_mer than today's, and then counting forward from c1
+      // would cut elsewhere.
+      const auto length = static_cast<std::int64_t>(read.sequence.size());
+      const std::int64_t from = x.forward1 ? cl1 + k - 1 : x.forward2 ? length - gap - cp2 : cp1 + k;
+      storegaptexts(c1, c2, x, lettersbetween(read.sequence, x, from, cl2, gap - k));
     }
   }
 

@@ -20,10 +20,14 @@
 // (k_mer - gap > 0 letters), the two contigs agree over the overlap. An
 // accepted crossing links the two ends (an end that held a read link gives
 // it up, and its old partner's facing end becomes free), gives both the gap
-// as distance and both the read's letters between the ends (those at or
-// beyond k_mer + cl1 - 1 along the read, gap - k_mer of them), each in its
-// contig's orientation. Reads are taken in order, and a link stays until a
-// strictly shorter gap shows at one of its ends.
+// as distance and both the read's letters between the ends (gap - k_mer of
+// them, those at or beyond k_mer + cl1 - 1 along the read when it leaves c1
+// through its end; when it leaves c1 through its start and enters c2 as
+// stored, those ending k_mer + cp2 letters before the read's end, so that a
+// read record whose k-mer count was made at another k_mer still gives the
+// letters next to c2), each in its contig's orientation. Reads are taken
+// in order, and a link stays until a strictly shorter gap shows at one of
+// its ends.
 //
 // `nodelength`, the distance of a free end and the fuser's no-link value, is
 // the largest k-mer count of any read record (materead_o) or the largest

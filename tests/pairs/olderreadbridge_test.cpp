@@ -114,6 +114,7 @@ TEST_F(OlderReadBridgeTest, SetAsideContigsStayOutAndJoinedEndsAreHeld) {
 TEST_F(OlderReadBridgeTest, ReadsThatCannotLinkAreSkipped) {
   scontig* a = cut("A", 0, 40);
   scontig* b = cut("B", 36, 76);
+  scontig* c = cut("C", 33, 73);  // shares a whole k-mer with A's end
   // Both ends on one contig; an end slot on no contig; a read of exactly
   // k_mer letters (one k-mer: every span is at least 1).
   addread(a, a, 0, 30, true);
@@ -123,11 +124,15 @@ TEST_F(OlderReadBridgeTest, ReadsThatCannotLinkAreSkipped) {
   reads.push_back(stretch(33, 40));
   matepool.push_back(slotat(a, 33));
   matepool.push_back(slotat(b, 0));
+  // A read whose span from A's end into C equals its k-mer count: distance
+  // 0, although the k_mer letters such an overlap would ask for agree.
+  addread(a, c, 20, 30, true);
   // Reads beyond the node pairs only set the free-end distance.
   reads.push_back(std::string(45, 'A'));
-  EXPECT_EQ(order(run({a, b})), "AB");
+  EXPECT_EQ(order(run({a, b, c})), "ABC");
   EXPECT_EQ(endof(a, true), "45");
   EXPECT_EQ(endof(b, false), "45");
+  EXPECT_EQ(endof(c, false), "45");
   EXPECT_TRUE(run({}).empty());
 }
 
@@ -194,6 +199,33 @@ TEST_F(OlderReadBridgeTest, NodeContigsLinkThroughTheirNodes) {
   nodepool[0] = nodes.make();
   nodepool[0]->contiginfo = maphit{};
   EXPECT_THROW(materead_o({a, x}, nodepool, readpool), Error);
+}
+
+TEST_F(OlderReadBridgeTest, StartToStartCrossingCutsItsGapLettersNextToTheSecondContig) {
+  // A stored reversed, B as stored three letters after it: the read
+  // [20, 50) leaves A through A's start and enters B through B's start. Its
+  // k-mer count is the one it was built with: 24 at today's k_mer 7 (gap 10,
+  // the three letters between), 26 when it was built at k_mer 5 (gap 12:
+  // five letters, the ones that end where B's first k-mer begins).
+  struct Row {
+    std::int64_t builtat;
+    std::int64_t gapfrom;  // genome position of the first gap letter
+  };
+  const Row rows[] = {{7, 40}, {5, 38}};
+  auto nodeat = [](contig* c, std::int64_t i) { return std::get<node*>((*c->nodelist)[static_cast<std::size_t>(i)]); };
+  arena<read> owner;
+  for (const Row& row : rows) {
+    SCOPED_TRACE("read built at k_mer " + std::to_string(row.builtat));
+    contig* a = cutnode("A", 0, 40, false);
+    contig* b = cutnode("B", 43, 83);
+    setk(row.builtat);
+    read* r = owner.make(stretch(20, 50));
+    setk(7);
+    const std::vector<node*> nodepool{nodeat(a, indexon(a, 20)), nodeat(b, indexon(b, 43))};
+    const std::vector<contig*> fused = materead_o({a, b}, nodepool, {r});
+    ASSERT_EQ(order(fused), "A");
+    EXPECT_EQ(a->sequence.str(), getreverse(stretch(0, 40) + stretch(row.gapfrom, 43) + stretch(43, 83)));
+  }
 }
 
 }  // namespace
