@@ -75,6 +75,19 @@ TEST_F(EarlyMatePairsTest, OverlapRefinesTheDistanceAndAFullKmerOverlapIsRefused
   EXPECT_EQ(order(run({e, a, b})), "EAB");
   EXPECT_TRUE(holds(a, 0, 80));
   EXPECT_EQ(endof(a, true), "100 ''");
+
+  // A pair whose span (21 + 40) equals the pair length predicts distance 0
+  // and changes nothing, although the k_mer - 1 letters A and B share lie
+  // within the search (42 down to 38) that a distance 0 would ask for.
+  hits.clear();
+  e = cutnode("E", 200, 300);
+  a = cutnode("A", 0, 80);
+  b = cutnode("B", 41, 121);
+  addpair(e, 200, e, 260, true);
+  addpair(a, 20, b, 81, true);
+  EXPECT_EQ(order(run({e, a, b})), "EAB");
+  EXPECT_EQ(endof(a, true), "100 ''");
+  EXPECT_EQ(endof(b, false), "100 ''");
 }
 
 TEST_F(EarlyMatePairsTest, ShorterDistanceTakesTheEndOverAndStaleLinksGo) {
