@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <dozerur/dozerur.h>
 
@@ -84,7 +86,7 @@ void containmenttest(const std::vector<hitpair<Q>>& pairs, const targetset& targ
     if (target != *c2 || cd1 != cd2) continue;
     if (settings.spanrule && span != qlength - k) continue;
     if (settings.selfexclusion && asself(q) == target) continue;
-    if (settings.skipcontainedtargets && !target->fresh) continue;
+    if (settings.passover && settings.passover(static_cast<std::int64_t>(i), target)) continue;
 
     const std::int64_t lrs = settings.querywindow ? qlength : span + k;
     const std::int64_t tolerance = settings.tolerance(lrs);
@@ -112,12 +114,19 @@ std::vector<contig*> removecontained(const std::vector<contig*>& contigpool,
                                      const aligner& align) {
   for (contig* c : contigpool) c->fresh = true;
   const targetset targets(contigpool.begin(), contigpool.end());
+  // (inner, outer) of every containment found so far; looked up only.
+  std::set<std::pair<const contig*, const contig*>> inside;
+  const auto mutual = [&](std::int64_t i, const contig* target) {
+    return inside.contains({target, pairs[static_cast<std::size_t>(i)].query});
+  };
   const containmentsettings settings{.spanrule = true, .selfexclusion = true, .querywindow = true,
-                                     .orderedgates = false, .skipcontainedtargets = true,
+                                     .orderedgates = false, .passover = mutual,
                                      .tolerance = mmertolerance("the removal of contained contigs")};
   containmenttest(pairs, targets, settings, align,
-                  [&](std::int64_t i, contig*, std::int64_t, std::int64_t, bool) {
-                    pairs[static_cast<std::size_t>(i)].query->fresh = false;
+                  [&](std::int64_t i, contig* target, std::int64_t, std::int64_t, bool) {
+                    contig* q = pairs[static_cast<std::size_t>(i)].query;
+                    q->fresh = false;
+                    inside.insert({q, target});
                   });
   std::vector<contig*> kept;
   kept.reserve(contigpool.size());

@@ -10,8 +10,8 @@
 // query q):
 //   1. both targets must be contigs of the target set (by identity);
 //   2. a candidate needs c1 == c2, cd1 == cd2, the span rule and the self
-//      exclusion of the settings; optionally a target already marked
-//      contained (not fresh) is passed over;
+//      exclusion of the settings; a user may pass over a candidate before
+//      its alignment (the removal: a target already found inside q);
 //   3. the window length lrs is q's length, or |cp1 - cp2| + k_mer;
 //   4. forward check: align c1's letters from cp1 (lrs letters, cut at the
 //      target's end) against q's sequence; reverse check: the letters from
@@ -62,9 +62,9 @@ struct containmentsettings {
   // not tried or failed. Ordered gates: forward only when cd1 is non-zero
   // and cp2 > cp1, reverse only when cp1 > cp2.
   bool orderedgates = false;
-  // A candidate whose target is no longer fresh is passed over, so that of
-  // two contigs that lie inside each other one survives.
-  bool skipcontainedtargets = false;
+  // When set: a candidate (pair index, its target) for which it returns
+  // true is passed over without an alignment.
+  std::function<bool(std::int64_t pairindex, const contig* target)> passover;
   // The alignment tolerance of a window of lrs letters.
   std::function<std::int64_t(std::int64_t lrs)> tolerance;
 };
@@ -104,16 +104,21 @@ inline constexpr std::int64_t containedbound = 2000;
 // Removal of contained contigs: the pool without every contig shorter than
 // containedbound letters that lies inside another contig of the pool, in
 // pool order, the same records. Only `fresh` is written (true on the kept,
-// false on the removed). Of two short contigs that lie inside each other,
-// one stays.
+// false on the removed). A contig inside one that is itself removed goes
+// too, whatever the pool order (A inside B inside C leaves C). The one
+// exception: of short contigs that lie inside each other (copies, or each
+// the other's reverse complement) the last one tested stays, unless it
+// lies inside a further contig.
 std::vector<contig*> killselfmap(const std::vector<contig*>& contigpool,
                                  const pairmapper<contig>& mapper = mapendpairs<contig>,
                                  const aligner& align = companionaligner());
 
 // The decision step of killselfmap over given hit pairs (queries: the short
 // contigs of the pool): every contig made fresh, then each one found inside
-// another contig of the pool marked not fresh, passing over targets already
-// marked. Returns the fresh ones in pool order.
+// another contig of the pool marked not fresh. A candidate pair of query q
+// on target t is passed over only when t has already been found inside q,
+// so that contigs inside each other do not remove each other. Returns the
+// fresh ones in pool order.
 std::vector<contig*> removecontained(const std::vector<contig*>& contigpool,
                                      const std::vector<hitpair<contig>>& pairs,
                                      const aligner& align);

@@ -25,7 +25,7 @@ coveragemarks referencemapping(const std::vector<C*>& contigpool, const std::vec
   for (std::size_t i = 0; i < refpool.size(); ++i) position.emplace(refpool[i], i);
   const targetset targets(refpool.begin(), refpool.end());
   const containmentsettings settings{.spanrule = false, .selfexclusion = false, .querywindow = false,
-                                     .orderedgates = true, .skipcontainedtargets = false,
+                                     .orderedgates = true, .passover = {},
                                      .tolerance = bubbletolerance};
   Output& o = out();
   containmenttest(pairs, targets, settings, align,

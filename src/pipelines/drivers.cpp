@@ -1,9 +1,9 @@
 #include "pipelines/drivers.h"
 
-#include "mapping/selfmap.h"
-#include "mapping/selfmate.h"
 #include "pipelines/defaultpipeline.h"
 #include "pipelines/kmerpipelines.h"
+#include "pipelines/selfmap.h"
+#include "pipelines/selfmate.h"
 #include "pipelines/smallrna.h"
 #include "pipelines/strandpipeline.h"
 

@@ -45,6 +45,35 @@ TEST_F(SelfToolRun, SelfMapWritesItsListingsAndEndsNormally) {
   EXPECT_EQ(readfile(dir_ / "sm_sort.rtf"), "1\t80\t1\t400\t101\t180\t\n");
 }
 
+// Without -m the run needs m_mer only when a query's ends make a candidate:
+// a query found nowhere, or an empty first file, ends normally with two
+// empty listings; a query found inside a target stops the run, naming m_mer.
+TEST_F(SelfToolRun, SelfMapWithoutMReadsItOnlyForACandidate) {
+  const std::string t = randomletters(400, 41);
+  write("t.fa", ">t\n" + t + "\n");
+  write("none.fa", "");
+  write("away.fa", ">q\n" + randomletters(80, 42) + "\n");
+  write("in.fa", ">q\n" + t.substr(100, 80) + "\n");
+  struct row {
+    const char* queries;
+    int status;
+  };
+  for (const row& c : std::vector<row>{{"none.fa", 0}, {"away.fa", 0}, {"in.fa", 1}}) {
+    fs::remove(dir_ / "sm_map.rtf");
+    fs::remove(dir_ / "sm_sort.rtf");
+    Outcome r = run({"--pipeline", "3", "-k", "21", "-i1", c.queries, "-i2", "t.fa", "-o", "sm"});
+    EXPECT_EQ(r.status, c.status) << c.queries << ": " << r.err;
+    if (c.status == 0) {
+      EXPECT_EQ(r.out, "start:\nend:\n") << c.queries;
+      EXPECT_EQ(readfile(dir_ / "sm_map.rtf"), "") << c.queries;
+      EXPECT_EQ(readfile(dir_ / "sm_sort.rtf"), "") << c.queries;
+    } else {
+      EXPECT_NE(r.err.find("needs m_mer"), std::string::npos) << r.err;
+      EXPECT_FALSE(exists("sm_map.rtf"));
+    }
+  }
+}
+
 // No option sets i_mer, so a whole self-mate run stops at its start.
 TEST_F(SelfToolRun, SelfMateStopsWithoutISeedLength) {
   write("a.fa", ">a\nACGTACGTACGTACGTACGTACGTACGT\n");

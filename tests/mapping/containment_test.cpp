@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,62 @@ TEST_F(Removal, OneOfTwoEqualShortContigsStays) {
   // Both copies also lie in T: both go, T stays.
   pairs.push_back({hit(c, 10, true), hit(c, 17, true), b});
   EXPECT_EQ(removecontained(pool, pairs, recorder()), (std::vector<contig*>{c}));
+}
+
+// Contigs inside each other keep one of them; plain nesting removes every
+// contig inside another, whatever the pool order. Each row names the pool
+// and the containments the mapping finds ("A<B": A lies in B; "R~A": R lies
+// in A as its reverse complement); pairs come query by query in pool order,
+// targets in pool order, as the mapping gives them. A's ends are not found
+// on C, so only B links it to C.
+TEST_F(Removal, NestedAndMutualContainmentInEveryOrder) {
+  const std::string B = T.substr(5, 20);
+  const std::map<char, contig*> named{{'A', make(Qs)}, {'a', make(Qs)}, {'R', make(getreverse(Qs))},
+                                      {'B', make(B)},  {'C', make(T)}};
+  auto pairsof = [&](const std::string& pool, const std::vector<std::string>& inside) {
+    std::vector<hitpair<contig>> pairs;
+    for (char q : pool)
+      for (char t : pool)
+        for (const std::string& r : inside) {
+          if (r[0] != q || r[2] != t) continue;
+          contig* query = named.at(q);
+          contig* target = named.at(t);
+          const std::int64_t n = static_cast<std::int64_t>(query->sequence.size()) - params().k_mer;
+          if (r[1] == '<') {
+            const auto o = static_cast<std::int64_t>(target->sequence.view().find(query->sequence.view()));
+            pairs.push_back({hit(target, o, true), hit(target, o + n, true), query});
+          } else {
+            const auto o = static_cast<std::int64_t>(target->sequence.view().find(query->reverse.view()));
+            pairs.push_back({hit(target, o + n, false), hit(target, o, false), query});
+          }
+        }
+    return pairs;
+  };
+  struct row {
+    std::string pool;
+    std::vector<std::string> inside;
+    std::string kept;
+  };
+  const std::vector<std::string> nested{"A<B", "B<C"};
+  const std::vector<row> rows = {
+      {"ABC", nested, "C"},
+      {"BAC", nested, "C"},
+      {"CBA", nested, "C"},
+      {"Aa", {"A<a", "a<A"}, "a"},
+      {"aA", {"A<a", "a<A"}, "A"},
+      {"AR", {"A~R", "R~A"}, "R"},
+      {"AaB", {"A<a", "A<B", "a<A", "a<B"}, "B"},
+      {"BAa", {"A<a", "A<B", "a<A", "a<B"}, "B"},
+  };
+  for (const row& c : rows) {
+    std::vector<contig*> pool;
+    for (char n : c.pool) pool.push_back(named.at(n));
+    std::string kept;
+    for (const contig* k : removecontained(pool, pairsof(c.pool, c.inside), recorder()))
+      for (const auto& [n, r] : named)
+        if (r == k) kept += n;
+    EXPECT_EQ(kept, c.kept) << c.pool;
+  }
 }
 
 TEST_F(Removal, OnlyShortContigsAreQueriesAndEveryContigATarget) {

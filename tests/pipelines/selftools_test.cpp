@@ -98,12 +98,29 @@ TEST_F(SelfTools, SelfMateRefusesNamesThatARoundWouldOverwrite) {
   params().m_mer = 20;
   params().i_mer = 5;
   for (const auto& [i1, i2] : std::vector<std::pair<std::string, std::string>>{
-           {"a.fa", "a.fa"}, {"a.fa", "a.fap"}, {"a.fap", "a.fa"}}) {
+           {"a.fa", "a.fap"}, {"a.fap", "a.fa"}}) {
     EXPECT_THROW(run(2, path(i1), path(i2)), Error) << i1 << " " << i2;
   }
   EXPECT_EQ(readfile(path("a.fap")), ">b\nACGTACGTAC\n");
   EXPECT_FALSE(exists("a.fapp"));
   EXPECT_EQ(log(), "");
+}
+
+// One file named twice runs its round: the contigs are joined through
+// pieces of their own file (g with 30 letters missing, plus a copy of the
+// second part, removed as contained), into one result named for both.
+TEST_F(SelfTools, SelfMateOnOneFileNamedTwice) {
+  const std::string g = randomgenome(600, 35);
+  writefile(path("a.fa"), ">a1\n" + g.substr(0, 230) + "\n>a2\n" + g.substr(260) + "\n>a3\n" +
+                              g.substr(300, 200) + "\n");
+  params().k_mer = 25;
+  params().m_mer = 20;
+  params().i_mer = 5;
+  run(2, path("a.fa"), path("./a.fa"));
+  EXPECT_EQ(readfastafile(path("a.fap")), (Strings{g.substr(0, 230), g.substr(260)}));
+  EXPECT_NE(log().find("file b " + path("./a.fa") + "\ntotal length: 770\ncontigs: 3\n"), std::string::npos)
+      << log();
+  EXPECT_EQ(readfile(path("./a.fap")), readfile(path("a.fap")));
 }
 
 // Records without letters reach the mapping as empty lines; a query

@@ -9,7 +9,11 @@
 // sequences of inf2 are cut into pieces, the two end k-mers of every piece
 // mapped onto the contigs, and the contigs linked and fused along the
 // pieces (matepseudo); contained contigs are removed again and the pool is
-// written to inf3 in the result FASTA layout. An inf2 without records has
+// written to inf3 in the result FASTA layout. Every contig is turned, so a
+// letter of inf1 without a complement is refused naming the file; the
+// sequences of inf2 are only cut and mapped, and one of their letters
+// without a complement fails the pass only where a link takes a piece's
+// letters reversed (Error naming both files). An inf2 without records has
 // no longest sequence: no pass runs. The pass coverage starts at i_number
 // and doubles with the piece length, an exact integer however long the
 // passes go on. inf3 is written only at the end, so a failure leaves no new
@@ -22,8 +26,10 @@
 // new files and lowers k_mer by i_mer. Neither k_mer nor p_mer is restored.
 // Before anything is written it refuses (Error) anything but one -i1 and
 // one -i2 file, m_mer or i_mer that is not a whole number >= 1, and names
-// where a result ("p" appended) would be an input or the other result of
-// some round (the two files the same, or one the other's name + "p").
+// where a round would write over an input or over a file that it still
+// reads: one name the other's + "p" repeated up to the round count (links
+// and "./" resolved). One file named twice runs: both joins of a round then
+// write the same result.
 //
 // Cost: per round two matefile calls; per pass one mapping call for every
 // piece end and the fusing of the pool.

@@ -1,4 +1,4 @@
-#include "mapping/selfmate.h"
+#include "pipelines/selfmate.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -83,8 +83,10 @@ void matefile(const std::string& inf1, const std::string& inf2, const std::strin
   arena<contig> records;
   arena<sread> reads;
   std::vector<contig*> contigpool = fastacontigs(inf1, nodes, records);
+  // The long sequences are only cut and mapped; a piece is turned only where
+  // a link takes its letters reversed, and that turn names its letter.
   std::vector<sread*> readpool;
-  for (std::string& s : complementablesequences(inf2)) readpool.push_back(reads.make(std::move(s)));
+  for (std::string& s : readfastafile(inf2)) readpool.push_back(reads.make(std::move(s)));
   o.print(contigpool.size(), "contigs");
   contigpool = killselfmap(contigpool);
   o.print("after kill self mapped contig:", contigpool.size(), "contigs");
@@ -110,7 +112,11 @@ void matefile(const std::string& inf1, const std::string& inf2, const std::strin
     const std::vector<snode*> nodepool = multimap(contigpool, makeendnodepool(readpooltemp, ends));
     const auto pairs = preprocessingmatepseudo(nodepool, readpooltemp, ends);
     o.print("after multi setting: nodepool", pairs.hitpairpool.size());
-    contigpool = fusepass(contigpool, pairs.hitpairpool, pairs.hitpairowners, extractlength + 1 - p.k_mer);
+    try {
+      contigpool = fusepass(contigpool, pairs.hitpairpool, pairs.hitpairowners, extractlength + 1 - p.k_mer);
+    } catch (const Error& e) {
+      throw Error("joining " + shown(inf1) + " through pieces of " + shown(inf2) + ": " + e.what());
+    }
     extractlength *= 2;
     cov = cov.doubled();
   }
@@ -130,11 +136,11 @@ void selfmate(const Value& infile1, const Value& infile2, const filejoiner& join
   // Round r writes each file's name + r letters "p" and reads the names of
   // the round before: a name that is the other one + up to `rounds` letters
   // "p" would be written over while it is still an input.
+  // One file named twice is no such case: both joins of a round read it
+  // and write the same result, which the next round reads as both files.
   std::string more;
   for (std::int64_t r = 1; r <= rounds; ++r) {
     more += 'p';
-    if (r == 1 && samefile(file1, file2))
-      refuse(file1, file2, "both results of every round would have one name");
     if (samefile(file2, file1 + more))
       refuse(file1, file2, "a result of the first file would replace the second file");
     if (samefile(file1, file2 + more))

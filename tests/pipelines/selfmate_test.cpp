@@ -1,4 +1,4 @@
-#include "mapping/selfmate.h"
+#include "pipelines/selfmate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "control/errors.h"
 #include "input/fastareaders.h"
-#include "mappingfixture.h"
+#include "mapping/mappingfixture.h"
 
 namespace lumoro::testing {
 namespace {
@@ -105,9 +105,6 @@ TEST_F(SelfMate, RefusesAtStart) {
       {"m_mer 0", a, b, 0, 5, "m_mer"},
       {"no i_mer", a, b, 20, Value(), "i_mer"},
       {"i_mer 0", a, b, 20, 0, "i_mer"},
-      {"one file twice", a, a, 20, 5, "one name"},
-      {"the same file by two names", a, path("../" + dir_.filename().string() + "/a.fa"), 20, 5,
-       "one name"},
       {"second is first + p", a, path("a.fap"), 20, 5, "would replace the second file"},
       // Round 2 of 4 would write b.fa + "pp".
       {"first is second + pp", path("b.fapp"), b, 20, 5, "would replace the first file"},
@@ -132,6 +129,23 @@ TEST_F(SelfMate, RefusesAtStart) {
   params().i_mer = 5;
   run("b.fapp", "b.fa");
   EXPECT_EQ(joins, (Strings{"b.fapp b.fa b.fappp k25 p1", "b.fa b.fapp b.fap k25 p1"}));
+}
+
+// One file named twice, by one name or by two: every round joins it
+// through itself twice into one result, which the next round reads as both
+// files. Nothing is written over a file that is still read.
+TEST_F(SelfMate, OneFileNamedTwiceRuns) {
+  for (const std::string& second : {path("a.fa"), dir() + "./a.fa",
+                                    path("../" + dir_.filename().string() + "/a.fa")}) {
+    joins.clear();
+    params().k_mer = 30;
+    selfmate(Value(path("a.fa")), Value(second), recorder());
+    EXPECT_EQ(joins, (Strings{"a.fa a.fa a.fap k30 p1", "a.fa a.fa a.fap k30 p1",
+                              "a.fap a.fap a.fapp k25 p1", "a.fap a.fap a.fapp k25 p1"}))
+        << second;
+    EXPECT_EQ(readfile(path("a.fa")), ">a\nACGTACGTAC\n") << second;
+    EXPECT_EQ(readfile(path("a.fapp")), ">a\nACGTACGTAC\n>j\nA\n>j\nA\n") << second;
+  }
 }
 
 // --- matefile with the companion library.
@@ -196,26 +210,54 @@ TEST_F(MateFile, ContigWithoutAKmerSurvivesThePasses) {
   matefile(path("a.fa"), path("b.fa"), path("a.fap"));
   EXPECT_EQ(result("a.fap"), (std::vector<std::string>{g, "ACGTACGTAC"}));
   EXPECT_NE(readfile(path("a.fap")).find(">id 2 length 10 coverage 0 p n\r\n"), std::string::npos);
+
+  // At the bound: a contig of exactly k_mer letters is the head k-mer of the
+  // piece of letters 200..299 and is linked through it; one of a letter
+  // less stays apart at coverage 0.
+  write("k.fa", ">t\n" + g.substr(100, 24) + "\n>s\n" + g.substr(200, 25) + "\n>a2\n" + g.substr(260) + "\n");
+  matefile(path("k.fa"), path("b.fa"), path("k.fap"));
+  EXPECT_EQ(result("k.fap"), (std::vector<std::string>{g.substr(100, 24), g.substr(200)}));
+  EXPECT_EQ(readfile(path("k.fap")).rfind(">id 1 length 24 coverage 0 p n\r\n", 0), 0u);
 }
 
-// Letters without a complement stop the join before any pass, naming the
-// file, in either file.
-TEST_F(MateFile, LettersWithoutComplementNameTheirFile) {
-  write("a.fa", ">a\n" + g.substr(0, 230) + "\n");
-  write("b.fa", ">b\n" + g + "\n>c\nACGTXACGT\n");
+// Letters without a complement: every contig of the first file is turned,
+// so one there stops the join before any pass, naming the file. A long
+// sequence is only cut and mapped: its letter stops nothing until a link
+// turns the piece's letters that hold it (the gap between the contigs).
+TEST_F(MateFile, LettersWithoutComplementFailOnlyWhereTurned) {
+  write("a.fa", ">a1\n" + g.substr(0, 230) + "\n>a2\n" + g.substr(260) + "\n");
   write("c.fa", ">a\nACGTRACGT\n");
-  for (const auto& [inf1, inf2, bad] : std::vector<std::array<std::string, 3>>{
-           {"a.fa", "b.fa", "b.fa, record 2: sequence letter 'X'"},
-           {"c.fa", "b.fa", "c.fa, record 1: sequence letter 'R'"}}) {
+  std::string inend = g, ingap = g;
+  inend[5] = 'X';
+  ingap[245] = 'X';
+  write("short.fa", ">b\n" + g + "\n>c\nACGTXACGT\n");
+  write("inend.fa", ">b\n" + inend + "\n");
+  write("ingap.fa", ">b\n" + ingap + "\n");
+  struct row {
+    const char* inf1;
+    const char* inf2;
+    std::vector<std::string> joined;  // empty: Error naming `bad`
+    std::string bad;
+  };
+  const std::vector<row> rows = {
+      {"c.fa", "short.fa", {}, path("c.fa") + ", record 1: sequence letter 'R'"},
+      // Shorter than every piece: never cut.
+      {"a.fa", "short.fa", {g}, ""},
+      // Inside the first contig: mapped and compared, never turned.
+      {"a.fa", "inend.fa", {g}, ""},
+      {"a.fa", "ingap.fa", {}, "pieces of " + path("ingap.fa") + ": sequence letter 'X'"},
+  };
+  for (const row& c : rows) {
+    std::filesystem::remove(path("out.fa"));
     try {
-      matefile(path(inf1), path(inf2), path("out.fa"));
-      ADD_FAILURE() << inf1;
+      matefile(path(c.inf1), path(c.inf2), path("out.fa"));
+      EXPECT_EQ(result("out.fa"), c.joined) << c.inf2;
     } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(path(bad)), std::string::npos) << e.what();
+      EXPECT_TRUE(c.joined.empty()) << c.inf2 << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.bad), std::string::npos) << e.what();
+      EXPECT_FALSE(std::filesystem::exists(path("out.fa"))) << c.inf2;
     }
   }
-  EXPECT_EQ(log().find("maxlength"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(path("out.fa")));
 }
 
 }  // namespace

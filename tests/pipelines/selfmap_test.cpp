@@ -1,4 +1,6 @@
-#include "mapping/selfmap.h"
+// The self-map driver on two FASTA files, with stand-ins for the mapping
+// and the alignment.
+#include "pipelines/selfmap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,54 +9,17 @@
 #include <vector>
 
 #include "control/errors.h"
-#include "mappingfixture.h"
-#include "records/reverse.h"
+#include "mapping/mappingfixture.h"
 
 namespace lumoro::testing {
 namespace {
 
-using Records = std::vector<maprecord>;
-
-class SelfMap : public ContainmentTest {
+class SelfMapDriver : public ContainmentTest {
  protected:
   bool exists(const std::string& name) { return std::filesystem::exists(path(name)); }
 };
 
-TEST_F(SelfMap, ListingTextAndSortOrder) {
-  EXPECT_EQ(listingtext({}), "");
-  EXPECT_EQ(listingtext({{3, 150, 7, 900, 550, 401}, {1, 2, 3, 4, 5, 6}}),
-            "3\t150\t7\t900\t550\t401\t\n1\t2\t3\t4\t5\t6\t\n");
-  // Target id, then start only: the reverse record starting at 150 follows
-  // the forward one at 100; equal keys keep their order.
-  const Records found{{1, 100, 2, 500, 150, 51}, {2, 100, 2, 500, 100, 199}, {3, 10, 1, 50, 7, 16},
-                      {4, 10, 2, 500, 100, 109}};
-  EXPECT_EQ(sortedrecords(found), (Records{{3, 10, 1, 50, 7, 16}, {2, 100, 2, 500, 100, 199},
-                                           {4, 10, 2, 500, 100, 109}, {1, 100, 2, 500, 150, 51}}));
-}
-
-// Whole-target queries, forward and reverse, and a query found at two
-// places: one record per confirmed pair, positions 1-based.
-TEST_F(SelfMap, RecordsOfForwardAndReverseContainments) {
-  const std::string t = "ACGTTGCAAGGCTTACCGATGTCAGGATCC";
-  contig* target = make(t);
-  contig* whole = make(t);
-  contig* turned = make(getreverse(t));
-  contig* part = make(t.substr(10, 12));
-  target->id = 4;
-  whole->id = 1;
-  turned->id = 2;
-  part->id = 3;
-  std::vector<hitpair<contig>> pairs{
-      {hit(target, 0, true), hit(target, 25, true), whole},
-      {hit(target, 25, false), hit(target, 0, false), turned},
-      {hit(target, 10, true), hit(target, 17, true), part},
-      {hit(target, 10, false), hit(target, 17, false), part},  // reverse check fails
-  };
-  EXPECT_EQ(selfmaprecords({target}, pairs, recorder()),
-            (Records{{1, 30, 4, 30, 1, 30}, {2, 30, 4, 30, 30, 1}, {3, 12, 4, 30, 11, 22}}));
-}
-
-TEST_F(SelfMap, ListingsAndLogFromTwoFiles) {
+TEST_F(SelfMapDriver, ListingsAndLogFromTwoFiles) {
   write("q.fa", ">q1\nGCTTACCGATGT\n>q2\nACGT\n");
   write("t.fa", ">t1\nACGTTGCAAGGCTTACC\nGATGTCAGGATCC\n");
   params().outname = "run";
@@ -80,7 +45,7 @@ TEST_F(SelfMap, ListingsAndLogFromTwoFiles) {
                        "map result\n" + line + line + "\nsorted result\n" + line + line + "\n");
 }
 
-TEST_F(SelfMap, NothingFoundGivesEmptyListings) {
+TEST_F(SelfMapDriver, NothingFoundGivesEmptyListings) {
   write("q.fa", "");
   write("t.fa", ">t\nACGTACGT\n");
   selfmap(Value(path("q.fa")), Value(path("t.fa")),
@@ -95,26 +60,21 @@ TEST_F(SelfMap, NothingFoundGivesEmptyListings) {
   EXPECT_NE(log().find("map result\n\nsorted result\n\n"), std::string::npos);
 }
 
-// Refused before anything is written: the files are not single names, or
-// m_mer cannot form a tolerance.
-TEST_F(SelfMap, RefusesAtStart) {
+// Refused before anything is written: the files are not single names.
+TEST_F(SelfMapDriver, RefusesAtStart) {
   write("q.fa", ">q\nACGTACGT\n");
   write("t.fa", ">t\nACGTACGT\n");
   const Value q = path("q.fa"), t = path("t.fa");
   struct row {
     const char* name;
-    Value i1, i2, mmer;
+    Value i1, i2;
     const char* says;
   };
   const std::vector<row> rows = {
-      {"no -i2", q, Value(), 3, "exactly one -i2 file"},
-      {"two -i1 files", ValueList{q, t}, t, 3, "exactly one -i1 file"},
-      {"no m_mer", q, t, Value(), "m_mer"},
-      {"m_mer 0", q, t, 0, "m_mer"},
-      {"m_mer a fraction", q, t, 2.5, "m_mer"},
+      {"no -i2", q, Value(), "exactly one -i2 file"},
+      {"two -i1 files", ValueList{q, t}, t, "exactly one -i1 file"},
   };
   for (const row& c : rows) {
-    params().m_mer = c.mmer;
     try {
       selfmap(c.i1, c.i2, [](const std::vector<contig*>&, const std::vector<contig*>&) {
         ADD_FAILURE() << "mapped";
@@ -128,13 +88,62 @@ TEST_F(SelfMap, RefusesAtStart) {
     EXPECT_FALSE(exists("out_map.rtf")) << c.name;
   }
   // A one-name list is one file.
-  params().m_mer = 3;
   EXPECT_NO_THROW(selfmap(ValueList{q}, t, [](const std::vector<contig*>&, const std::vector<contig*>&) {
     return std::vector<hitpair<contig>>{};
   }));
 }
 
-TEST_F(SelfMap, ALetterWithoutComplementNamesTheFile) {
+// m_mer forms the tolerance of a candidate pair and nothing else: without a
+// query, or with hits that make no candidate, the run ends with its two
+// empty listings whatever m_mer holds; the first candidate needs it.
+TEST_F(SelfMapDriver, MMerIsNeededOnlyByACandidatePair) {
+  const std::string T = "ACGTTGCAAGGCTTACCGATGTCAGGATCC";
+  write("none.fa", "");
+  write("q.fa", ">q\n" + T.substr(10, 12) + "\n");
+  write("t.fa", ">t\n" + T + "\n");
+  enum class hits { candidate, crossed };
+  struct row {
+    const char* name;
+    const char* queries;
+    Value mmer;
+    hits given;
+    const char* listing;  // nullptr: Error naming m_mer, no listing written
+  };
+  const std::vector<row> rows = {
+      {"no query, no m_mer", "none.fa", Value(), hits::candidate, ""},
+      {"no query, m_mer 0", "none.fa", 0, hits::candidate, ""},
+      {"no candidate, no m_mer", "q.fa", Value(), hits::crossed, ""},
+      {"no candidate, m_mer 0", "q.fa", 0, hits::crossed, ""},
+      {"a candidate, no m_mer", "q.fa", Value(), hits::candidate, nullptr},
+      {"a candidate, m_mer 0", "q.fa", 0, hits::candidate, nullptr},
+      {"a candidate, m_mer 3", "q.fa", 3, hits::candidate, "1\t12\t1\t30\t11\t22\t\n"},
+  };
+  for (const row& c : rows) {
+    std::filesystem::remove(path("out_map.rtf"));
+    std::filesystem::remove(path("out_sort.rtf"));
+    params().m_mer = c.mmer;
+    auto mapper = [&](const std::vector<contig*>& targets, const std::vector<contig*>& queries) {
+      std::vector<hitpair<contig>> pairs;
+      // Orientations that differ make no candidate.
+      for (contig* q : queries)
+        pairs.push_back({hit(targets[0], 10, true), hit(targets[0], 17, c.given == hits::candidate), q});
+      return pairs;
+    };
+    try {
+      selfmap(Value(path(c.queries)), Value(path("t.fa")), mapper, recorder());
+      EXPECT_NE(c.listing, nullptr) << c.name;
+      if (c.listing == nullptr) continue;
+      EXPECT_EQ(readfile(path("out_map.rtf")), c.listing) << c.name;
+      EXPECT_EQ(readfile(path("out_sort.rtf")), c.listing) << c.name;
+    } catch (const Error& e) {
+      EXPECT_EQ(c.listing, nullptr) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("needs m_mer"), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_FALSE(exists("out_map.rtf")) << c.name;
+    }
+  }
+}
+
+TEST_F(SelfMapDriver, ALetterWithoutComplementNamesTheFile) {
   write("q.fa", ">q\nACGTACGT\n>r\nACRT\n");
   write("t.fa", ">t\nACGTACGT\n");
   try {
