@@ -24,7 +24,8 @@ struct SetCase {
   std::int64_t ideal;
   std::vector<std::pair<std::size_t, std::int64_t>> contigs;  // (letters, weight of every k-mer)
   std::vector<std::pair<std::size_t, std::size_t>> links;     // second follows the first's end
-  std::vector<std::size_t> aftersecond;  // letters of the contigs the second set keeps
+  std::vector<std::size_t> afterfirst;   // letters of the contigs the first set keeps
+  std::vector<std::size_t> aftersecond;  // and the second
   std::vector<std::size_t> kept;         // letters of the returned pool, in order
 };
 
@@ -71,9 +72,13 @@ class StrandSetsTest : public ContigSetTest {
     // Statistics: the opening, then after each of the five sets.
     const std::vector<std::int64_t> totals = nodelines(log().substr(before));
     ASSERT_EQ(totals.size(), 6u);
-    std::int64_t second = 0;
-    for (std::size_t l : c.aftersecond) second += static_cast<std::int64_t>(l) - 8;
-    EXPECT_EQ(totals[2], second);
+    auto kmers = [](const std::vector<std::size_t>& letters) {
+      std::int64_t n = 0;
+      for (std::size_t l : letters) n += static_cast<std::int64_t>(l) - 8;
+      return n;
+    };
+    EXPECT_EQ(totals[1], kmers(c.afterfirst));
+    EXPECT_EQ(totals[2], kmers(c.aftersecond));
   }
 
   arena<node> nodes;
@@ -91,6 +96,7 @@ TEST_F(StrandSetsTest, BoundsOnSlotAndNodeContigs) {
        {{150, 5}, {99, 5}, {99, 5}, {150, 5}, {99, 5}, {100, 5}},
        {{0, 1}, {2, 3}},
        {150, 99, 99, 150, 100},
+       {150, 99, 99, 150, 100},
        {150 + 99 - 8, 99 + 150 - 8, 100}},
       // idealnumber binds: 6 in the second set (weight 5 goes, 6 stays),
       // 8 in the fifth (6 and 7 go, 8 stays).
@@ -99,6 +105,7 @@ TEST_F(StrandSetsTest, BoundsOnSlotAndNodeContigs) {
        10,
        {{300, 40}, {110, 5}, {120, 6}, {130, 7}, {140, 8}},
        {},
+       {300, 110, 120, 130, 140},
        {300, 120, 130, 140},
        {300, 140}},
       // w binds: w 7 after the first set gives 3.5 (weight 3 goes), w 8
@@ -108,6 +115,7 @@ TEST_F(StrandSetsTest, BoundsOnSlotAndNodeContigs) {
        1000,
        {{300, 10}, {110, 3}, {120, 4}, {130, 5}, {140, 10}},
        {},
+       {300, 110, 120, 130, 140},
        {300, 120, 130, 140},
        {300, 130, 140}},
       // -1 stands for 0.4: bounds 2.4 and 3.2.
@@ -116,6 +124,7 @@ TEST_F(StrandSetsTest, BoundsOnSlotAndNodeContigs) {
        10,
        {{300, 100}, {110, 2}, {120, 3}, {140, 4}},
        {},
+       {300, 110, 120, 140},
        {300, 120, 140},
        {300, 140}},
   };
