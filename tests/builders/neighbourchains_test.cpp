@@ -100,12 +100,21 @@ TEST_F(NeighbourChains, EmptyNodeListGivesTheCountLineAndAnEmptyPool) {
   }
 }
 
+// Taken (0) and demoted (2) alike: only a free node may enter, and the
+// refusal comes before the first node is split.
 TEST_F(NeighbourChains, NodesOutsideTheContractAreRefusedBeforeAnyChange) {
-  const auto ks = records(addread("AACCTGA"));
-  node* taken = nodeof({ks[1]});
-  taken->fresh = 0;
-  EXPECT_THROW(npreprocessingcontig({nodeof({ks[0]}), taken}, nodes, contigs), Error);
-  EXPECT_EQ(ks[0]->node, nullptr);
+  for (const Named& b : allthree) {
+    for (const std::int64_t fresh : {0, 2}) {
+      SCOPED_TRACE(std::string(b.name) + " fresh " + std::to_string(fresh));
+      const auto ks = records(addread("AACCTGA"));
+      node* notfree = nodeof({ks[1]});
+      notfree->fresh = fresh;
+      const std::string before = log();
+      EXPECT_THROW(b.build({nodeof({ks[0]}), notfree}, nodes, contigs), Error);
+      EXPECT_EQ(ks[0]->node, nullptr);
+      EXPECT_EQ(log(), before);
+    }
+  }
   EXPECT_THROW(npreprocessingcontig({nodeof({})}, nodes, contigs), Error);
 }
 

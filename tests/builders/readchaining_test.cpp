@@ -118,6 +118,8 @@ TEST_F(ReadChaining, WalkRulesOnBothStrandsAndForwardOnly) {
       {"forward only refuses a reverse-complement overlap", "AGG", true, false, "GTT", true, false, true,
        {"ACC: S", "AGG: N", "GTT: P"}, 2},
       {"forward only keeps its own strand", "CCT", true, false, "AAC", true, false, true, {"AACCT: P S N"}, 0},
+      {"forward only refuses a reversed pointer even on its own strand", "CCT", true, true, "AAC", true, true,
+       true, {"ACC: S", "CCT: N", "AAC: P"}, 2},
       {"no overlap on either strand", "GTA", true, false, "AAC", true, false, false, {"AACC: P S", "GTA: N"}, 1},
       {"does not point back", "CCT", false, false, "AAC", true, false, false, {"AACC: P S", "CCT: N"}, 1},
       {"refused at the back, the front still grows", "CCT", true, false, "AAC", false, false, false,
@@ -151,6 +153,39 @@ TEST_F(ReadChaining, WalkRulesOnBothStrandsAndForwardOnly) {
     }
     // Chaining never turns a node: the strand is the overlap's business.
     EXPECT_EQ(n->sequence, c.nseq);
+  }
+}
+
+// Live neighbours: a candidate whose read neighbour on either side is a
+// piece of a split node (`fresh` 0, already in bpool) is demoted at linking;
+// a neighbour demoted earlier at linking (`fresh` 2) still counts as live.
+// The read AACCTGA visits X, A, B, C, Y; one end node is the piece.
+TEST_F(ReadChaining, LiveNeighboursDemoteACandidateNextToASplitPieceOnEitherSide) {
+  struct Row {
+    const char* name;
+    std::size_t piece;  // 0: X, the read-previous (tn2) side of A; 4: Y, the read-next (tn1) side of C
+    lines expected;
+  };
+  const std::vector<Row> rows = {
+      {"piece before A", 0, {"CCTG: B C", "AAC: X", "TGA: Y", "ACC: A"}},
+      {"piece after C", 4, {"ACCT: A B", "TGA: Y", "CTG: C", "AAC: X"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    names.clear();
+    const auto ks = records(addread("AACCTGA"));
+    std::vector<node*> all;
+    for (std::size_t i = 0; i < ks.size(); ++i) all.push_back(ready({ks[i]}, std::string(1, "XABCY"[i])));
+    all[row.piece]->fresh = 0;
+    std::vector<node*> apool, bpool{all[row.piece]};
+    for (node* n : all)
+      if (n != all[row.piece]) apool.push_back(n);
+    const chainswitches live{.liveneighbours = true};
+    const std::string before = log();
+    linkreadneighbours(apool, bpool, live);
+    EXPECT_EQ(describe(chainreadneighbours(apool, bpool, contigs, live)), row.expected);
+    // Demotions at linking are no refusals.
+    EXPECT_EQ(log(), before);
   }
 }
 

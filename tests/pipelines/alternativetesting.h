@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/parameters.h"
@@ -38,17 +39,37 @@ class AlternativeTest : public ScratchTest {
     }
   }
 
-  // A R BC R D: a genome of 1280 letters whose 40-letter repeat R stands
-  // twice, 600 letters apart.
-  void repeatgenome() {
+  // A R BC R D: a genome of 1200 letters plus twice the repeat R (40
+  // letters unless told), its copies 600 letters apart.
+  void repeatgenome(std::size_t repeatlength = 40) {
     std::mt19937 g(3);
-    auto rnd = [&g](std::size_t n) {
-      std::string s(n, 'A');
-      for (char& c : s) c = "ACGT"[g() % 4];
-      return s;
-    };
-    const std::string repeat = rnd(40);
-    genome = rnd(300) + repeat + rnd(600) + repeat + rnd(300);
+    const std::string repeat = randomletters(g, repeatlength);
+    genome = randomletters(g, 300) + repeat + randomletters(g, 600) + repeat + randomletters(g, 300);
+  }
+
+  static std::string randomletters(std::mt19937& g, std::size_t n) {
+    std::string s(n, 'A');
+    for (char& c : s) c = "ACGT"[g() % 4];
+    return s;
+  }
+
+  // `count` reads of `len` letters from places along the genome drawn by
+  // `g`; a read for which g() % errorevery is 0 gets one letter, at a place
+  // drawn by g, turned into another; every other read reverse-complemented
+  // when `bothstrands`. FASTA.
+  void writerandomreads(const std::string& name, std::size_t len, std::size_t count, unsigned errorevery,
+                        bool bothstrands, std::mt19937& g) {
+    std::ofstream f(path(name), std::ios::binary);
+    const std::string letters = "ACGT";
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string r = genome.substr(g() % (genome.size() - len + 1), len);
+      if (g() % errorevery == 0) {
+        char& c = r[g() % len];
+        c = letters[(letters.find(c) + 1 + g() % 3) % 4];
+      }
+      if (bothstrands && i % 2 == 1) r = getreverse(r);
+      f << ">r" << i << "\n" << r << "\n";
+    }
   }
 
   // The sequences of a FASTA result file in the scratch directory.
@@ -95,6 +116,22 @@ inline std::string valueof(const std::string& text, const std::string& label, in
     at += label.size();
   }
   return "";
+}
+
+// The "contigs:" counts of the statistics printed last before and first
+// after the "sixth contig set: materead" line: the pool that read-bridge
+// linking receives and the one it returns. Empty texts when a line is
+// missing.
+inline std::pair<std::string, std::string> contigsaroundmateread(const std::string& text) {
+  const std::size_t at = text.find("\nsixth contig set: materead\n");
+  if (at == std::string::npos) return {};
+  const std::size_t before = text.rfind("\ncontigs: ", at), after = text.find("\ncontigs: ", at);
+  if (before == std::string::npos || after == std::string::npos) return {};
+  auto value = [&text](std::size_t from) {
+    from += 10;
+    return text.substr(from, text.find('\n', from) - from);
+  };
+  return {value(before), value(after)};
 }
 
 }  // namespace lumoro::testing

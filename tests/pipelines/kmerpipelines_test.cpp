@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <functional>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 namespace lumoro {
 namespace {
 
+using testing::contigsaroundmateread;
 using testing::labelled;
 using testing::valueof;
 using Strings = std::vector<std::string>;
@@ -188,6 +190,34 @@ TEST_F(KmerPipelines, ContigsAroundARepeatKeepEveryLetterAndNoRelinkingFollowsMa
     want.insert(want.end(), {"sixth contig set: materead", "final contig set:"});
     EXPECT_EQ(seen, want) << text;
   }
+}
+
+TEST_F(KmerPipelines, ReadEndsArePlacedAfreshBeforeReadBridgeLinking) {
+  // A 40-letter repeat stands three times (the second copy with one letter
+  // changed); reads of 100 letters from random places, every other one with
+  // an error. The contig-set passes end in three contigs, and merges late in
+  // them leave read ends recorded on contigs that have left the pool.
+  // Placed afresh, the reads that bridge the repeats join the three into
+  // the genome; with the stale positions many of them would be ignored and
+  // one join would be missed.
+  params().k_mer = 21;
+  std::mt19937 g(1);
+  const std::string repeat = randomletters(g, 40);
+  std::string changed = repeat;
+  changed[20] = changed[20] == 'A' ? 'C' : 'A';
+  genome = randomletters(g, 300);
+  for (const std::string* copy : std::initializer_list<const std::string*>{&repeat, &changed, &repeat}) {
+    genome += *copy;
+    genome += randomletters(g, genome.size() < 400 ? 600 : 300);
+  }
+  writerandomreads("reads.fa", 100, genome.size() / 2, 2, true, g);
+  denovoassembly(Value(path("reads.fa")), Value());
+  const std::string text = log();
+  EXPECT_EQ(contigsaroundmateread(text), std::make_pair(std::string("3"), std::string("1"))) << text;
+  const Strings contigs = sequences("out_contig.fasta");
+  ASSERT_EQ(contigs.size(), 1u) << text;
+  EXPECT_TRUE(oneither(contigs[0]));
+  EXPECT_GE(contigs[0].size(), genome.size() - 10);
 }
 
 TEST_F(KmerPipelines, BothMatesOfAPairCountAsReads) {

@@ -183,6 +183,15 @@ TEST_F(Pairing, MutualSingleHitsMakeASimplePairUnlessOneSideHitMore) {
   mapsmrna(again, chosen({{query(0), {1}}, {query(1), {0, 2}}}), chosen({}));
   EXPECT_EQ(valueof(log(), "simplepair :", 1), "0");
   EXPECT_EQ(valueof(log(), "multipair :", 1), "2");
+
+  // A chain a0 -> a1 -> a2 of single hits: a1's one hit is a2, not a0, so
+  // neither record is a simple pair.
+  std::vector<contig*> chain;
+  for (int i = 0; i < 3; ++i) chain.push_back(rna(piece(30 * i, 21), 10 + i));
+  mapsmrna(chain, chosen({{query(0), {1}}, {query(1), {2}}}), chosen({}));
+  EXPECT_EQ(valueof(log(), "simplepair :", 2), "0");
+  EXPECT_EQ(valueof(log(), "simpleweight :", 2), "0");
+  EXPECT_EQ(valueof(log(), "multipair :", 2), "2");
 }
 
 // The driver on a weighted read file.
@@ -204,6 +213,7 @@ class SmallRna : public Pairing {
             {x.substr(8) + "C" + piece(700, 15), 50},
             {piece(800, 20), 60},  // 20 letters: in the short report, then gone
             {piece(900, 25), 60},  // 25 letters: gone in the last window
+            {piece(1200, 24), 60},  // 24 letters: kept in the last window
             {piece(1000, 22), 4},  // below the threshold
             {piece(1100, 22), 5}};  // at it
   }
@@ -213,8 +223,8 @@ TEST_F(SmallRna, DefaultThresholdKeepsNoReadAndStops) {
   writeweighted(duplexes());
   EXPECT_THROW(findsmrna(Value(path("s.fa")), Value()), RunStop);
   EXPECT_EQ(console(), "no read reaches the count threshold\n");
-  EXPECT_EQ(valueof(log(), "rl"), "10");
-  EXPECT_EQ(valueof(log(), "totalreads"), "329");
+  EXPECT_EQ(valueof(log(), "rl"), "11");
+  EXPECT_EQ(valueof(log(), "totalreads"), "389");
   EXPECT_FALSE(std::filesystem::exists(path("out contig.fa")));
 }
 
@@ -259,11 +269,21 @@ TEST_P(SmallRnaRuns, FromWeightedReadsToBothFiles) {
                             "pruned contig with length more than 24", "phase7 map contig:", "multipair :"}),
             want)
       << text;
+  // Cleaning runs its four filters at the length bounds 19, 20 and 21, each
+  // filter logging one "round" or "round:" line: twelve lines, no more.
+  {
+    const std::size_t from = text.find("contig with length less than 21\n");
+    const std::size_t to = text.find("reassemble contig with length less than 21 :\n");
+    ASSERT_LT(from, to);
+    EXPECT_EQ(labelled(text.substr(from, to - from), {"round", "round:"}),
+              (Strings{"round", "round:", "round", "round:", "round", "round:", "round", "round:", "round",
+                       "round:", "round", "round:"}));
+  }
 
   // Threshold 5: the read of weight 4 is the only one dropped.
-  EXPECT_EQ(valueof(text, "rl"), "10");
-  EXPECT_EQ(valueof(text, "rl", 1), "9");
-  EXPECT_EQ(valueof(text, "totalreads", 1), "325");
+  EXPECT_EQ(valueof(text, "rl"), "11");
+  EXPECT_EQ(valueof(text, "rl", 1), "10");
+  EXPECT_EQ(valueof(text, "totalreads", 1), "385");
   // The mean k-mer weight, rounded down.
   std::map<std::string, std::int64_t> weights;
   std::int64_t positions = 0;
@@ -293,6 +313,7 @@ TEST_P(SmallRnaRuns, FromWeightedReadsToBothFiles) {
     EXPECT_GE(s.size(), 21u);
     EXPECT_LE(s.size(), 24u);
   }
+  EXPECT_NE(file.find("\r\n" + piece(1200, 24) + "\r\n"), std::string::npos);
   EXPECT_EQ(file.find(piece(900, 25)), std::string::npos);
   EXPECT_EQ(file.find(piece(800, 20)), std::string::npos);
   EXPECT_NE(file.find(piece(1100, 22)), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,26 @@ TEST_F(StrandPipeline, ContigsAroundARepeatKeepEveryLetter) {
     letters += s.size();
   }
   EXPECT_GE(letters, genome.size() - 2 * 40 - 10);
+}
+
+TEST_F(StrandPipeline, ReadBridgeLinkingJoinsAcrossAShortRepeat) {
+  // A R BC R D with a 25-letter repeat R, shorter than the fifth contig
+  // set's bound (k_mer + i_mer - 1 = 30), which drops it; reads of 100
+  // letters from random places, every third with an error. The contig-set
+  // passes leave A, BC and D apart; only reads that span R, their slots
+  // placed on the pool and their gaps counted in k-mer slots (one for each
+  // contig's last k-mer too), join them into the genome.
+  repeatgenome(25);
+  params().k_mer = 21;
+  std::mt19937 g(1);
+  writerandomreads("reads.fa", 100, genome.size() / 2, 3, false, g);
+  fdenovoassemblytrans(Value(path("reads.fa")), Value());
+  const std::string text = log();
+  EXPECT_EQ(testing::contigsaroundmateread(text), std::make_pair(std::string("3"), std::string("1"))) << text;
+  const Strings contigs = sequences("out_contig.fasta");
+  ASSERT_EQ(contigs.size(), 1u) << text;
+  EXPECT_TRUE(onforward(contigs[0]));
+  EXPECT_GE(contigs[0].size(), genome.size() - 10);
 }
 
 TEST_F(StrandPipeline, PairedLibraryIsReadAsSingleReadsAndWritesNoScaffolds) {
