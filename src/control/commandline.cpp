@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "control/errors.h"
 #include "control/optionvalues.h"
 #include "control/parameters.h"
 #include "control/texts.h"
@@ -204,7 +205,7 @@ void setglobals(std::vector<std::string> aa) {
     }
     if (w == "-h" || w == "-H") {
       helpinformation();
-      throw RunStop("help shown");
+      throw HelpShown();
     }
     i += 1;  // stray words are ignored without a message
   }

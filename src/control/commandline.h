@@ -8,13 +8,16 @@
 
 namespace lumoro {
 
-// The largest insert size taken (-is): beyond what any paired library spans.
-inline constexpr std::int64_t largestinsertsize = 100000000;
+// The largest insert size taken (-is): the longest insert a sequencing
+// library gives. Every scaffold gap is sized from it and costs a node slot
+// per letter, so a larger value only buys memory (gigabytes on a small set).
+inline constexpr std::int64_t largestinsertsize = 1000000;
 
 // Scans the words (a copy; the caller's list stays as it was), writes the
 // parameters of the options that occur and tests the input files. On -h/-H
-// it shows the full help, on an input error its message and the short usage,
-// and then throws RunStop (exit status 1); parameters may then be half set.
+// it shows the full help and throws HelpShown, on an input error its message
+// and the short usage and throws RunStop with that message (exit status 1
+// either way); parameters may then be half set.
 void setglobals(std::vector<std::string> aa);
 
 // Whether the path names an existing regular file (a symbolic link to one

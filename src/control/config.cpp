@@ -18,8 +18,11 @@ namespace {
 // read without bound: a line longer than this is an input error.
 constexpr std::size_t longestline = std::size_t{64} << 10;
 // A pipe of short lines (`yes -- -ml=200`) passes the line bound and would
-// grow the word list without end: the file as a whole is bounded too.
-constexpr std::uint64_t largestfile = std::uint64_t{16} << 20;
+// grow the word list without end: the file as a whole is bounded too. A
+// real configuration file is a few hundred bytes, while each two-byte line
+// "=" gives two words of some 32 bytes each, copied as the argument list
+// passes on: the bound keeps that to tens of megabytes.
+constexpr std::uint64_t largestfile = std::uint64_t{1} << 20;
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -89,7 +92,7 @@ std::vector<std::string> setconfig(std::vector<std::string> arg) {
     total += n;
     if (total > largestfile)
       inputerror("Configuration file " + shown(name) + ": larger than " +
-                 std::to_string(largestfile) + " bytes (16 MiB).");
+                 std::to_string(largestfile) + " bytes (1 MiB).");
     std::size_t from = 0;
     while (from < n) {
       const char* lf = static_cast<const char*>(std::memchr(buf + from, '\n', n - from));

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <random>
+#include <utility>
 
 #include "control/commandline.h"
 #include "control/config.h"
@@ -132,7 +133,8 @@ void initlumoro(const std::vector<std::string>& args, const DriverTable& drivers
   Parameters& p = params();
   p.reset();
   std::vector<std::string> arg = setconfig(args);
-  setglobals(arg);
+  // Handed over, not copied: a configuration file's words may be many.
+  setglobals(std::move(arg));
   if (hooks.p_number) p.p_number = *hooks.p_number;
   p.outdir = outdirof(p.infile1);
   checkfiles(p);
@@ -162,8 +164,13 @@ int lumoromain(const std::vector<std::string>& args, const DriverTable& drivers,
   try {
     initlumoro(args, drivers, hooks);
     return 0;
-  } catch (const RunStop&) {
-    // Its message has been shown where it belongs.
+  } catch (const HelpShown&) {
+    // Asked for, not a failure: the help alone, no error line.
+  } catch (const RunStop& e) {
+    // Its message has been shown on the console or in the progress log; the
+    // line on standard error tells a script or a log of the run why it
+    // stopped, whatever became of the console.
+    report = *e.what() ? e.what() : "run stopped";
   } catch (const std::exception& e) {
     report = e.what();
   } catch (...) {

@@ -44,8 +44,10 @@ void initlumoro(const std::vector<std::string>& args, const DriverTable& drivers
                 const RunHooks& hooks = {});
 
 // Runs one whole job for the argument words after the program name and
-// returns the exit status (0 or 1). Reports escaping failures on stderr
-// (or hooks.errors), leaving a progress log that exists on disk.
+// returns the exit status (0 or 1). Every end with status 1 but the help
+// reports one line "lumoro: error: <why>" on stderr (or hooks.errors): a
+// step's stop with its message, any other failure with its text. A progress
+// log that exists stays on disk.
 int lumoromain(const std::vector<std::string>& args, const DriverTable& drivers,
                const RunHooks& hooks = {});
 

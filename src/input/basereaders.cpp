@@ -104,6 +104,7 @@ ReadPool readtwo(const std::string& infile1, const std::string& infile2, std::in
   ReadPool pool;
   readtally tally;
   framingcheck framing1, framing2;
+  matenamecheck names;
   std::int64_t count = 0;
   std::uint64_t record = 0;
   std::string_view header1;
@@ -118,6 +119,7 @@ ReadPool readtwo(const std::string& infile1, const std::string& infile2, std::in
     framing2.nextrecord();
     framing1.header(f1, header1, headersign(form));
     framing2.header(f2, header2, headersign(form));
+    names.compare(f1, header1, f2, header2, headersign(form), record);
     // The two views point into different buffers: reading the second file
     // leaves the first mate's letters in place.
     const std::string_view line1 = sequenceline(f1, form, record);
@@ -156,6 +158,7 @@ ReadPool readtwo(const std::string& infile1, const std::string& infile2, std::in
                form == Format::fastq ? 4 : 2);
   framing1.report(infile1);
   framing2.report(infile2);
+  names.report(infile1, infile2, record);
   tally.records = 2 * static_cast<std::int64_t>(record);
   tally.kept = 2 * count;
   warndropped(shown(infile1) + " and " + shown(infile2), tally);

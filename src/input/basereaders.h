@@ -18,8 +18,10 @@
 // dropped; per file, the first record whose framing is wrong (a header
 // without its sign, a FASTQ separator without "+", a quality line of
 // another length than its sequence line) with its line, and a count of the
-// rest (readtext.h). When `tally` is given, the library's figures are added
-// to it.
+// rest (readtext.h). A pair whose two records carry different names (the
+// mates out of step) is told once per pair of files, with the first such
+// pair and the count (matenamecheck, readtext.h); the pairs stay as read.
+// When `tally` is given, the library's figures are added to it.
 #include <cstdint>
 #include <optional>
 #include <string>

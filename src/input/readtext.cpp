@@ -161,6 +161,38 @@ void framingcheck::report(const std::string& path) const {
   out().warn(text + ".");
 }
 
+std::string_view matenamecheck::name(std::string_view header, char sign) {
+  if (!header.empty() && header.front() == sign) header.remove_prefix(1);
+  const std::size_t blank = header.find_first_of(" \t");
+  if (blank != std::string_view::npos) header = header.substr(0, blank);
+  const std::size_t n = header.size();
+  if (n >= 2 && header[n - 2] == '/' && (header[n - 1] == '1' || header[n - 1] == '2'))
+    header.remove_suffix(2);
+  return header;
+}
+
+void matenamecheck::note(const LineReader& f1, std::string_view n1, const LineReader& f2,
+                         std::string_view n2, std::uint64_t pair) {
+  if (differ_++ > 0) return;
+  pair_ = pair;
+  line1_ = f1.lineno();
+  line2_ = f2.lineno();
+  name1_ = quotedinput(n1);
+  name2_ = quotedinput(n2);
+}
+
+void matenamecheck::report(const std::string& path1, const std::string& path2,
+                           std::uint64_t pairs) const {
+  if (differ_ == 0) return;
+  const std::string file1 = shown(path1), file2 = shown(path2);
+  out().warn(file1 + " and " + file2 + ": the names of pair " + std::to_string(pair_) +
+             " differ: " + name1_ + " (" + file1 + ", line " + std::to_string(line1_) + ") and " +
+             name2_ + " (" + file2 + ", line " + std::to_string(line2_) + "); " +
+             std::to_string(differ_) + " of " + std::to_string(pairs) + " pairs differ. Mates "
+             "are paired by their position in the files: a record missing from one file puts "
+             "every later pair out of step.");
+}
+
 void checktrim(std::int64_t trim, const char* name) {
   if (trim < 0) {
     throw Error(std::string("read trim ") + name + " is " + std::to_string(trim) +

@@ -119,6 +119,39 @@ class framingcheck {
   std::int64_t more_ = 0;
 };
 
+// Mates are paired by their position in the two files, so a record missing
+// from one file puts every later pair out of step without a sign in the
+// reads themselves. Their names tell: the name of a header is its text
+// after the leading sign, up to the first blank (space or tab), less a
+// trailing "/1" or "/2". The first pair whose two names differ is kept with
+// its lines, the others counted, and one warning at the end of reading names
+// them; reading goes on as before. No allocation but for that first pair.
+class matenamecheck {
+ public:
+  // The name of a header line as compared (a view into `header`).
+  static std::string_view name(std::string_view header, char sign);
+  // The two header lines just read (f1.lineno(), f2.lineno()) of pair
+  // number `pair` (from 1).
+  void compare(const LineReader& f1, std::string_view header1, const LineReader& f2,
+               std::string_view header2, char sign, std::uint64_t pair) {
+    const std::string_view n1 = name(header1, sign);
+    const std::string_view n2 = name(header2, sign);
+    if (n1 != n2) note(f1, n1, f2, n2, pair);
+  }
+  // "<file1> and <file2>: the names of pair P differ: "<name1>" (<file1>,
+  // line L1) and "<name2>" (<file2>, line L2); D of N pairs differ. ..." as
+  // one warning, when any pair differed; `pairs` is the number read.
+  void report(const std::string& path1, const std::string& path2, std::uint64_t pairs) const;
+
+ private:
+  void note(const LineReader& f1, std::string_view n1, const LineReader& f2, std::string_view n2,
+            std::uint64_t pair);
+  std::uint64_t pair_ = 0;  // the first pair that differs, 0 for none
+  std::uint64_t line1_ = 0, line2_ = 0;
+  std::string name1_, name2_;
+  std::uint64_t differ_ = 0;
+};
+
 // A trim below 0 cannot be cut; an Error naming the value.
 void checktrim(std::int64_t trim, const char* name);
 

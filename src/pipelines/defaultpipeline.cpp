@@ -1,5 +1,6 @@
 #include "pipelines/defaultpipeline.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@
 namespace lumoro {
 
 namespace {
+
+// Single reads give no scaffolds. A scaffold file of the same name from an
+// earlier run would sit beside the new contigs as if it were theirs: the
+// user is told, and the file (theirs) is left as it is.
+void warnolderscaffolds(const std::string& name) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(name, ec)) return;
+  out().warn(shown(name) + " is not from this run: single reads give no scaffolds, and the file "
+             "of that name from an earlier run was left as it was.");
+}
 
 void fixparameters() {
   Parameters& p = params();
@@ -73,7 +84,10 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   if (paired && p.frag > 0)
     contigpool = fragmentscaffolding(std::move(contigpool), pools, references, steps);
   contigpool = steps.postprocessingcontig(std::move(contigpool));
-  if (!paired) return;
+  if (!paired) {
+    warnolderscaffolds(p.outname + "_scaffold.fasta");
+    return;
+  }
 
   contigpool = libraryscaffolding(infile1, std::move(contigpool), pools, nodepool, readpool,
                                   pools.readpoollist, references, steps);

@@ -11,7 +11,9 @@ namespace lumoro {
 // when absent; "initial phase:"; the libraries read and checked; the initial
 // contigs; the assembly block early (lateestimate) or after the library
 // block; single-end repeat removal; fragment scaffolding (paired, -f); the
-// final contig pass; then, paired only, library scaffolding, repeat removal
+// final contig pass (single reads: a warning when a scaffold file of the
+// run's name exists, which this run did not write); then, paired only,
+// library scaffolding, repeat removal
 // with its console report, the scaffold file and "end:". Stops throw
 // (RunStop after a console message, Error otherwise); nothing is caught.
 // Every record lives in arenas owned by this call. p_mer -1 is refused with

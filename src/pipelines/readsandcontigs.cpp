@@ -14,12 +14,14 @@
 
 namespace lumoro {
 
-void consolestop(const std::string& message) {
+void consolestop(const std::string& message, const std::string& why) {
   out().switchoutput();
   out().print(message);
   out().switchoutput();
-  throw RunStop(message);
+  throw RunStop(why);
 }
+
+void consolestop(const std::string& message) { consolestop(message, message); }
 
 std::string timestamp() {
   using namespace std::chrono;
@@ -55,12 +57,16 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
 
 namespace {
 
+const std::string shortreadmessage =
+    "The -k is larger than the length of read, so retry with a smaller number.";
+
 template <class Pool>
 readfigures checklengths(const Pool& readpool, const readtally* tally) {
   // Every read of a pool is longer than k_mer unless the readers kept none;
   // an empty pool has nothing to assemble.
   if (readpool.empty()) {
-    if (tally) out().warn(whyempty(*tally));
+    // The console keeps its line; the run's error line says why.
+    if (tally) consolestop(shortreadmessage, whyempty(*tally));
     shortreadstop();
   }
   const std::int64_t k = params().k_mer;
@@ -78,7 +84,7 @@ readfigures checklengths(const Pool& readpool, const readtally* tally) {
 
 }  // namespace
 
-void shortreadstop() { consolestop("The -k is larger than the length of read, so retry with a smaller number."); }
+void shortreadstop() { consolestop(shortreadmessage); }
 
 readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally) {
   return checklengths(readpool, tally);

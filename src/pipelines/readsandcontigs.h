@@ -49,7 +49,8 @@ struct readfigures {
 // One pass over the pool. A read shorter than k_mer, or a pool without a
 // read at all, shows "The -k is larger than the length of read, so retry
 // with a smaller number." on the console and throws RunStop; for an empty
-// pool, a warning on standard error first says why, from `tally` when given.
+// pool with `tally` given, the RunStop carries why no read was kept
+// (whyempty), which the run's error line shows.
 readfigures checkreadlengths(const ReadPool& readpool, const readtally* tally = nullptr);
 
 // How the initial contigs are made (tests put a fake in place of the
@@ -88,8 +89,10 @@ std::int64_t roundedupquotient(std::int64_t numerator, std::int64_t denominator)
 void estimatecoverage(const readfigures& figures, std::int64_t readlength, std::int64_t nl);
 
 // Shows the message on the console (between two switchoutput() calls) and
-// throws RunStop with it.
+// throws RunStop with it, or with `why` when the console line alone does
+// not say what went wrong.
 [[noreturn]] void consolestop(const std::string& message);
+[[noreturn]] void consolestop(const std::string& message, const std::string& why);
 
 // consolestop with the short-read message: a read shorter than k_mer, or no
 // read at all.

@@ -148,28 +148,33 @@ TEST_F(ConfigFile, LinesAreBoundedAndPipesWork) {
 }
 
 // The file as a whole is bounded too, by the bytes read: a file of exactly
-// 16 MiB is taken, one byte more is refused, and an endless pipe of short
-// lines (config <(yes -- -ml=200)) is refused once 16 MiB have come.
+// 1 MiB is taken, one byte more is refused, and an endless pipe of short
+// lines (config <(yes -- -ml=200)) is refused once 1 MiB has come. The
+// bound holds for the shortest lines too, the ones that give the most words
+// per byte ("=" alone: two empty words).
 TEST_F(ConfigFile, FileIsBoundedAsAWholeEvenThroughAPipe) {
-  const std::size_t bound = std::size_t{16} << 20;
-  const std::string line = "-o=" + std::string(1020, 'x') + "\n";  // 1 KiB
-  std::string whole;
-  whole.reserve(bound + 1);
-  while (whole.size() < bound) whole += line;
-  ASSERT_EQ(whole.size(), bound);
+  const std::size_t bound = std::size_t{1} << 20;
   const std::string refused =
-      "Configuration file run.cfg: larger than 16777216 bytes (16 MiB).\n" + shortusagetext();
-  {
-    writefile("run.cfg", whole);
-    ConsoleCapture console;
-    EXPECT_EQ(setconfig({"config", "run.cfg"}).size(), 2 * (bound / line.size()));
-    EXPECT_EQ(console.text(), "");
-  }
-  {
-    writefile("run.cfg", whole + "#");
-    ConsoleCapture console;
-    EXPECT_THROW(setconfig({"config", "run.cfg"}), RunStop);
-    EXPECT_EQ(console.text(), refused);
+      "Configuration file run.cfg: larger than 1048576 bytes (1 MiB).\n" + shortusagetext();
+  std::string whole;
+  for (const std::string line : {"-o=" + std::string(1020, 'x') + "\n", std::string("=\n")}) {
+    SCOPED_TRACE(line.size());
+    whole.clear();
+    whole.reserve(bound + 1);
+    while (whole.size() < bound) whole += line;
+    ASSERT_EQ(whole.size(), bound);
+    {
+      writefile("run.cfg", whole);
+      ConsoleCapture console;
+      EXPECT_EQ(setconfig({"config", "run.cfg"}).size(), 2 * (bound / line.size()));
+      EXPECT_EQ(console.text(), "");
+    }
+    {
+      writefile("run.cfg", whole + "#");
+      ConsoleCapture console;
+      EXPECT_THROW(setconfig({"config", "run.cfg"}), RunStop);
+      EXPECT_EQ(console.text(), refused);
+    }
   }
   ASSERT_EQ(mkfifo("run.fifo", 0600), 0);
   std::thread writer([&] {
@@ -188,7 +193,7 @@ TEST_F(ConfigFile, FileIsBoundedAsAWholeEvenThroughAPipe) {
   ConsoleCapture console;
   EXPECT_THROW(setconfig({"config", "run.fifo"}), RunStop);
   writer.join();
-  EXPECT_EQ(console.text(), "Configuration file run.fifo: larger than 16777216 bytes (16 MiB).\n" +
+  EXPECT_EQ(console.text(), "Configuration file run.fifo: larger than 1048576 bytes (1 MiB).\n" +
                                 shortusagetext());
 }
 

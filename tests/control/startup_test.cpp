@@ -138,7 +138,8 @@ TEST_F(StartUp, AStepsStopLeavesTheLogWithItsLines) {
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(console_, "start:\n");
-  EXPECT_EQ(errors(), "");
+  // The step's own message is the reason standard error gives.
+  EXPECT_EQ(errors(), "lumoro: error: reads too short\n");
   std::string log = "systemfilec6-40-1-1700000000.250.5";
   ASSERT_TRUE(fs::exists(log));
   EXPECT_EQ(readfile(log), std::string(defaultheader) + "reading\nhalf a line\n");
@@ -152,6 +153,7 @@ TEST_F(StartUp, AStopWhileShowingEndsTheConsoleLine) {
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(console_, "start:\nThe -k is larger\n");
+  EXPECT_EQ(errors(), "lumoro: error: run stopped\n");
   EXPECT_EQ(readfile("systemfilec6-40-1-1700000000.250.5"), defaultheader);
 }
 
@@ -170,10 +172,12 @@ TEST_F(StartUp, AnEscapingErrorIsReportedOnStandardError) {
 TEST_F(StartUp, AKMerAboveTheLibrarysLargestIsRefusedBeforeStart) {
   for (const char* k : {"257", "100000000", "9223372036854775807"}) {
     bool called = false;
+    const std::size_t mark = errors().size();
     int status = run({"-k", k, "-i1", "a.fa"}, [&](const Value&, const Value&) { called = true; });
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(called);
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(errors().substr(mark), std::string("lumoro: error: Option -k: \"") + k +
+                            "\" is more than 256, the longest k-mer the assembler takes.\n");
     EXPECT_EQ(console_, std::string("Option -k: \"") + k +
                             "\" is more than 256, the longest k-mer the assembler takes.\n" +
                             shortusagetext());
@@ -191,25 +195,33 @@ TEST_F(StartUp, APipelineNotBuiltYetEndsWithOneLine) {
 }
 
 TEST_F(StartUp, InputErrorsAndHelpWriteNothingToDisk) {
+  // An input error is also the run's one error line; the help is no error.
   struct Case {
     std::vector<std::string> args;
     std::string console;
+    std::string errors = "";
   } cases[] = {
-      {{}, "Please set the input file.\n" + shortusagetext()},
-      {{"-i1", "missing.fa"}, "missing.fa not found.\n" + shortusagetext()},
+      {{}, "Please set the input file.\n" + shortusagetext(),
+       "lumoro: error: Please set the input file.\n"},
+      {{"-i1", "missing.fa"}, "missing.fa not found.\n" + shortusagetext(),
+       "lumoro: error: missing.fa not found.\n"},
       {{"-k", "x", "-i1", "a.fa"},
-       "Option -k: \"x\" is not an integer of at least 1.\n" + shortusagetext()},
+       "Option -k: \"x\" is not an integer of at least 1.\n" + shortusagetext(),
+       "lumoro: error: Option -k: \"x\" is not an integer of at least 1.\n"},
       {{"config", "none.cfg", "-i1", "a.fa"},
        "Cannot read the configuration file none.cfg: No such file or directory.\n" +
-           shortusagetext()},
+           shortusagetext(),
+       "lumoro: error: Cannot read the configuration file none.cfg: No such file or directory.\n"},
       {{"-i1", "a.fa", "-h"}, helptext()},
+      {{"-H", "-i1", "missing.fa"}, helptext()},
   };
   for (const auto& c : cases) {
     bool called = false;
+    const std::size_t mark = errors().size();
     EXPECT_EQ(run(c.args, [&](const Value&, const Value&) { called = true; }), 1);
     EXPECT_FALSE(called);
     EXPECT_EQ(console_, c.console);
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(errors().substr(mark), c.errors);
     EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.fa", "b.fa"}));
   }
 }

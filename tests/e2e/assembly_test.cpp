@@ -134,11 +134,12 @@ TEST_F(Assembly, EveryReadDroppedStopsBeforeAnyExchangeFile) {
   Outcome r = run({"-k", "120", "-i1", "r_1.fq", "-i2", "r_2.fq"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "start:\nThe -k is larger than the length of read, so retry with a smaller number.\n");
-  // Standard error says why.
-  EXPECT_NE(r.err.find("lumoro: warning: No read was kept: no read is longer than the k-mer "
-                       "length (120); retry with a smaller -k.\n"),
-            std::string::npos)
-      << r.err;
+  // Standard error says why, as the run's error.
+  EXPECT_EQ(r.err,
+            "lumoro: warning: r_1.fq and r_2.fq: 2400 records read, 0 reads kept; dropped: 2400 no "
+            "longer than the k-mer length (120).\n"
+            "lumoro: error: No read was kept: no read is longer than the k-mer length (120); retry "
+            "with a smaller -k.\n");
   for (const auto& e : fs::directory_iterator(dir_)) {
     std::string name = e.path().filename().string();
     EXPECT_TRUE(name.rfind("systemfilec1", 0) != 0) << name;

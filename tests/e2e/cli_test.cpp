@@ -67,7 +67,7 @@ TEST_F(Binary, RefusalsShowTheirLineAndTheShortUsage) {
     Outcome r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.line;
     EXPECT_EQ(r.out, c.line + "\n" + fixture("shortusage.txt"));
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "lumoro: error: " + c.line + "\n");
     EXPECT_EQ(list(), (std::vector<std::string>{"a.fa", "b.fa", "bad.cfg"}));
   }
 }
@@ -76,7 +76,7 @@ TEST_F(Binary, NoWordsAtAllNotEvenTheProgramName) {
   Outcome r = run({}, true);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Please set the input file.\n" + fixture("shortusage.txt"));
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "lumoro: error: Please set the input file.\n");
 }
 
 TEST_F(Binary, HelpAnywhereShowsTheFullHelpOnly) {

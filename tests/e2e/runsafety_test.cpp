@@ -217,21 +217,30 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       // Sizes that no step can use.
       {"-p leaving no k-mer part", nullptr, {"-k", "40", "-p", "45", "-i1", "r_1.fq"}, 1,
        "Option -p: 45 leaves no k-mer part for -k 40: -k / (-p + 1) must be at least 1.\n" + usage,
-       "", inputs},
+       "lumoro: error: Option -p: 45 leaves no k-mer part for -k 40: -k / (-p + 1) must be at "
+       "least 1.\n",
+       inputs},
       {"-is 0", nullptr, with({"-is", "0"}), 1,
-       "Option -is: \"0\" is not an integer from 1 to 100000000.\n" + usage, "", inputs},
+       "Option -is: \"0\" is not an integer from 1 to 1000000.\n" + usage,
+       "lumoro: error: Option -is: \"0\" is not an integer from 1 to 1000000.\n", inputs},
       {"-is past any library", nullptr, with({"-is", "1000000000"}), 1,
-       "Option -is: \"1000000000\" is not an integer from 1 to 100000000.\n" + usage, "", inputs},
+       "Option -is: \"1000000000\" is not an integer from 1 to 1000000.\n" + usage,
+       "lumoro: error: Option -is: \"1000000000\" is not an integer from 1 to 1000000.\n", inputs},
       {"-is at the 64-bit edge", nullptr, with({"-is", "9223372036854775807"}), 1,
-       "Option -is: \"9223372036854775807\" is not an integer from 1 to 100000000.\n" + usage, "",
+       "Option -is: \"9223372036854775807\" is not an integer from 1 to 1000000.\n" + usage,
+       "lumoro: error: Option -is: \"9223372036854775807\" is not an integer from 1 to "
+       "1000000.\n",
        inputs},
       {"-is list with one bad item", nullptr,
        {"-k", "31", "-i1", "r_1.fq,r_2.fq", "-is", "300,-1"}, 1,
-       "Option -is: \"300,-1\" holds -1, which is not an integer from 1 to 100000000.\n" + usage,
-       "", inputs},
+       "Option -is: \"300,-1\" holds -1, which is not an integer from 1 to 1000000.\n" + usage,
+       "lumoro: error: Option -is: \"300,-1\" holds -1, which is not an integer from 1 to "
+       "1000000.\n",
+       inputs},
       {"-ss 0", nullptr, with({"-ss", "0"}), 1,
-       "Option -ss: \"0\" is not an integer of at least 1.\n" + usage, "", inputs},
-      {"-is at its largest runs", nullptr, with({"-is", "100000000"}), 0, "", "", {}},
+       "Option -ss: \"0\" is not an integer of at least 1.\n" + usage,
+       "lumoro: error: Option -ss: \"0\" is not an integer of at least 1.\n", inputs},
+      {"-is at its largest runs", nullptr, with({"-is", "1000000"}), 0, "", "", {}},
       // Reads changed under the same names are never taken for the old ones.
       {"reads with other letters, same names and count",
        [&](const fs::path& d) {

@@ -94,9 +94,9 @@ class Malformed : public testing::GraphTest {
 TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
   const std::string usage = shortusagetext();
   const std::string longitem(1000000, 'x');
-  // Lines of 1 KiB up to one byte past 16 MiB.
+  // Lines "=" (two words for two bytes) up to one byte past 1 MiB.
   std::string bigconfig;
-  for (int i = 0; i < 16 * 1024; ++i) bigconfig += "-o=" + std::string(1020, 'o') + "\n";
+  for (int i = 0; i < 512 * 1024; ++i) bigconfig += "=\n";
   bigconfig += "#";
   const std::string tooshort =
       "The -k is larger than the length of read, so retry with a smaller number.\n";
@@ -181,7 +181,7 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        {{"no-record.fa", ""}},
        {"-k", "21", "-i1", "no-record.fa"},
        1, "start:\n" + tooshort,
-       "lumoro: warning: No read was kept: the read files hold no record.\n",
+       "lumoro: error: No read was kept: the read files hold no record.\n",
        0},
       {"every read holds another letter",
        {{"other-letters.fa", fixture("other-letters.fa")}},
@@ -189,7 +189,7 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        1, "start:\n" + tooshort,
        "lumoro: warning: other-letters.fa: 3 records read, 0 reads kept; dropped: 3 with letters "
        "other than A, C, G, T.\n"
-       "lumoro: warning: No read was kept: every read holds a letter other than A, C, G, T.\n",
+       "lumoro: error: No read was kept: every read holds a letter other than A, C, G, T.\n",
        0},
       {"every read no longer than -k",
        {{"reads.fa", fixture("reads.fa")}},
@@ -197,7 +197,7 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
        1, "start:\n" + tooshort,
        "lumoro: warning: reads.fa: 2 records read, 0 reads kept; dropped: 2 no longer than the "
        "k-mer length (100).\n"
-       "lumoro: warning: No read was kept: no read is longer than the k-mer length (100); retry "
+       "lumoro: error: No read was kept: no read is longer than the k-mer length (100); retry "
        "with a smaller -k.\n",
        0},
       // A CR LF configuration file is read as an LF one.
@@ -269,21 +269,25 @@ TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
       {"configuration file without line ends",
        {{"reads.fa", fixture("reads.fa")}},
        {"config", "/dev/zero", "-i1", "reads.fa"},
-       1, "Configuration file /dev/zero, line 1: longer than 65536 bytes.\n" + usage, ""},
-      {"configuration file over 16 MiB",
+       1, "Configuration file /dev/zero, line 1: longer than 65536 bytes.\n" + usage,
+       "lumoro: error: Configuration file /dev/zero, line 1: longer than 65536 bytes.\n"},
+      {"configuration file over 1 MiB",
        {{"big.cfg", bigconfig}},
        {"config", "big.cfg"},
-       1, "Configuration file big.cfg: larger than 16777216 bytes (16 MiB).\n" + usage, ""},
+       1, "Configuration file big.cfg: larger than 1048576 bytes (1 MiB).\n" + usage,
+       "lumoro: error: Configuration file big.cfg: larger than 1048576 bytes (1 MiB).\n"},
       {"configuration line over 64 KiB",
        {{"long.cfg", "-k=21\n-o=" + std::string(70000, 'o') + "\n"}},
        {"config", "long.cfg"},
-       1, "Configuration file long.cfg, line 2: longer than 65536 bytes.\n" + usage, ""},
+       1, "Configuration file long.cfg, line 2: longer than 65536 bytes.\n" + usage,
+       "lumoro: error: Configuration file long.cfg, line 2: longer than 65536 bytes.\n"},
       {"k-mer longer than the library takes",
        {{"reads.fa", fixture("reads.fa")}},
        {"-k", "100000000", "-i1", "reads.fa"},
        1, "Option -k: \"100000000\" is more than 256, the longest k-mer the assembler takes.\n" +
               usage,
-       ""},
+       "lumoro: error: Option -k: \"100000000\" is more than 256, the longest k-mer the "
+       "assembler takes.\n"},
       // Bench programs end a failure with its message, never "terminate called".
       {"bench program with a bad argument", {}, {"@readinput", "a.fq", "b.fq", "x"}, 1, "",
        "readinput: error: K must be a whole number of at least 1, not \"x\"\n"},

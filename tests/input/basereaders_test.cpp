@@ -227,6 +227,65 @@ TEST_F(BaseReaders, DroppedReadsAndBrokenFramingAreToldOnStandardError) {
   }
 }
 
+// Mates are paired by position; when their names disagree (a record missing
+// from one file puts every later pair out of step) one warning names the
+// first such pair and the count, and the pairs stay as read.
+TEST_F(BaseReaders, MatesWhoseNamesDifferAreToldOnceWithTheCount) {
+  params().k_mer = 3;
+  auto fasta = [](const Strings& headers) {
+    std::string text;
+    for (const auto& h : headers) text += h + "\nACGTA\n";
+    return text;
+  };
+  const std::string tail =
+      " Mates are paired by their position in the files: a record missing from one file puts "
+      "every later pair out of step.\n";
+  struct Case {
+    const char* name;
+    Strings headers1, headers2;
+    std::string warned;  // after "lumoro: warning: <f1> and <f2>: the names of pair "
+  } cases[] = {
+      {"one name, trailing /1 and /2, comments after a blank",
+       {">r1/1 length=5", ">M:7:1101 1:N:0:ACGT", ">r3\tlane 1", ">r4"},
+       {">r1/2 length=5", ">M:7:1101 2:N:0:ACGT", ">r3", ">r4/2"}, ""},
+      {"a record missing from the first file",
+       {">p1/1", ">p3/1", ">p4/1"}, {">p1/2", ">p2/2", ">p3/2", ">p4/2"},
+       "2 differ: \"p3\" (<f1>, line 3) and \"p2\" (<f2>, line 3); 2 of 3 pairs differ."},
+      {"only /1 and /2 are mate marks, and case counts",
+       {">a/3", ">b", ">C"}, {">a/1", ">b", ">c"},
+       "1 differ: \"a/3\" (<f1>, line 1) and \"a\" (<f2>, line 1); 2 of 3 pairs differ."},
+      {"a name shown escaped", {">x\x01y"}, {">xy"},
+       "1 differ: \"x\\x01y\" (<f1>, line 1) and \"xy\" (<f2>, line 1); 1 of 1 pairs differ."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string f1 = file("m_1.fa", fasta(c.headers1));
+    const std::string f2 = file("m_2.fa", fasta(c.headers2));
+    const std::size_t mark = warnings().size();
+    EXPECT_EQ(readfapair(f1, f2).size(), 2 * std::min(c.headers1.size(), c.headers2.size()));
+    std::string said = warnings().substr(mark);
+    // The reading that ends before the other file is told on a line of its own.
+    if (c.headers1.size() != c.headers2.size()) said = said.substr(said.find('\n') + 1);
+    std::string expected;
+    if (!c.warned.empty()) {
+      expected = "lumoro: warning: <f1> and <f2>: the names of pair " + c.warned + tail;
+      for (const auto& [tag, f] : {std::pair{"<f1>", f1}, std::pair{"<f2>", f2}})
+        for (std::size_t at; (at = expected.find(tag)) != std::string::npos;)
+          expected.replace(at, 4, f);
+    }
+    EXPECT_EQ(said, expected);
+  }
+  // FASTQ headers are compared the same way, after their "@".
+  const std::size_t mark = warnings().size();
+  const std::string q1 = file("q_1.fq", "@s1/1\nACGTA\n+\nIIIII\n@s2/1\nACGTA\n+\nIIIII\n");
+  const std::string q2 = file("q_2.fq", "@s1/2\nACGTA\n+\nIIIII\n@s3/2\nACGTA\n+\nIIIII\n");
+  EXPECT_EQ(readfqpair(q1, q2).size(), 4u);
+  EXPECT_EQ(warnings().substr(mark), "lumoro: warning: " + q1 + " and " + q2 +
+                                         ": the names of pair 2 differ: \"s2\" (" + q1 +
+                                         ", line 5) and \"s3\" (" + q2 +
+                                         ", line 5); 1 of 2 pairs differ." + tail);
+}
+
 TEST_F(BaseReaders, PairTrimsAndLineEndsPerFile) {
   params().k_mer = 2;
   const std::string lf = file("lf.fq", "@a\nACGTAC\n+\nIIIIII\n");
