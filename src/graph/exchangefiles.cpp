@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,9 +21,44 @@
 
 namespace lumoro {
 
+namespace {
+
+// The reads file whose run the current wait is for (set by waitforrun while
+// it sleeps), so that the process's own sleep ends as soon as that run lets
+// go of the file's lock: it finished, or it died.
+thread_local const std::string* waitedfor = nullptr;
+
+// Whether no run holds the lock of `path` exclusively any more (or the file
+// is gone): tested through a descriptor of its own, taken and let go at once.
+// A file system without locks never says so: there the full wait holds.
+bool waitover(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+void sleepfor(int seconds) {
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + std::chrono::seconds(seconds);
+  if (!waitedfor) {
+    std::this_thread::sleep_until(end);
+    return;
+  }
+  // A look at the lock every fifth of a second costs nothing beside the
+  // minute a run would otherwise wait for a step already done.
+  while (steady_clock::now() < end && !waitover(*waitedfor)) {
+    const steady_clock::duration left = end - steady_clock::now();
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(200), left));
+  }
+}
+
+}  // namespace
+
 exchangeclock defaultclock() {
   exchangeclock c;
-  c.sleep = [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); };
+  c.sleep = sleepfor;
   c.now = [] {
     auto t = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(t).count();
@@ -279,7 +315,15 @@ void waitforrun(const std::string& reads, const std::string& marker, const excha
     }
     showwaithint(reads, &shown);
     if (hinted) *hinted = true;
-    clock.sleep(60);
+    // With locks, the sleep ends early when the run waited for lets go.
+    waitedfor = lock ? &reads : nullptr;
+    try {
+      clock.sleep(60);
+    } catch (...) {
+      waitedfor = nullptr;
+      throw;
+    }
+    waitedfor = nullptr;
   }
 }
 

@@ -109,7 +109,11 @@ void showwaithint(const std::string& reads, bool* hinted);
 // passes `hinted`, so that the hint is shown once per step. With `lock`,
 // every pass first tries to take the exclusive lock of `reads`: when nobody
 // holds it, the run that made the file is gone, which one console line says,
-// and the wait ends with the lock held by `lock`.
+// and the wait ends with the lock held by `lock`. With `lock`, the default
+// clock's sleep also ends as soon as nobody holds the lock of `reads` any
+// more (the run waited for finished or died), so that a run racing another
+// on the same set goes on when that run is done, not a minute later; a file
+// system without locks keeps the full minute.
 void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock,
                 bool* hinted = nullptr, exchangelock* lock = nullptr);
 
