@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,8 +70,20 @@ void eachline(const std::string& path, const std::function<void(std::string_view
 outfile::outfile(std::string path) : path_(std::move(path)) {
   refusespecial(path_);
   temp_ = path_ + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-  file_ = std::fopen(temp_.c_str(), "wb");
-  if (!file_) throw failure("cannot create " + temp_ + " for " + path_ + ": " + reason());
+  // Created new, never through a link: the name is easy to foresee, and in a
+  // shared folder a link put under it could lead to anyone's file. What
+  // stands under this process's own temporary name is a leftover (or a
+  // planted link), removed as a name, not followed.
+  ::unlink(temp_.c_str());
+  const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) throw failure("cannot create " + temp_ + " for " + path_ + ": " + reason());
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    const std::string why = reason();
+    ::close(fd);
+    std::remove(temp_.c_str());
+    throw failure("cannot create " + temp_ + " for " + path_ + ": " + why);
+  }
   buffer_.reserve(limit);
 }
 

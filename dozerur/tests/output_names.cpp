@@ -115,4 +115,37 @@ TEST(OutputNames, OutputsThatAreNotRegularFilesAreRefused) {
   fs::remove_all(dir);
 }
 
+// The temporary name of an output is easy to foresee (the name, ".tmp" and
+// the process id): a link put there beforehand, in a shared folder, must
+// not lead the output into the file it points to. The output is made anew
+// and renamed into place; the linked file stays as it was.
+TEST(OutputNames, TemporaryNamesAreMadeNewNeverThroughALink) {
+  const fs::path dir = fs::temp_directory_path() / ("dozerur-templinks-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string in = (dir / "in").string();
+  std::ofstream(in, std::ios::binary) << "ACGTACGTTG\nACGTACGTTC\nTTGACCATGA\n";
+  const std::string victim = (dir / "victim").string();
+  std::ofstream(victim, std::ios::binary) << "someone else's file\n";
+  const std::string tmp = ".tmp" + std::to_string(::getpid());
+  std::vector<std::string> outputs;
+  for (const char* name : {"o", "f", "b"}) {
+    outputs.push_back((dir / name).string());
+    fs::create_symlink(victim, outputs.back() + tmp);
+  }
+  // The same outputs written with nothing planted, for comparison.
+  const fs::path clean = dir / "clean";
+  fs::create_directories(clean);
+  dozerur::builddozerurc(10, 1, std::nullopt, in, (clean / "o").string(), (clean / "f").string(),
+                         (clean / "b").string());
+  dozerur::builddozerurc(10, 1, std::nullopt, in, outputs[0], outputs[1], outputs[2]);
+  EXPECT_EQ(slurp(victim), "someone else's file\n");
+  for (const char* name : {"o", "f", "b"}) {
+    EXPECT_FALSE(fs::is_symlink(dir / name)) << name;
+    EXPECT_EQ(slurp((dir / name).string()), slurp((clean / name).string())) << name;
+  }
+  for (const auto& name : listing(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  fs::remove_all(dir);
+}
+
 }  // namespace

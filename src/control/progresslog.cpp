@@ -1,5 +1,6 @@
 #include "control/progresslog.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +24,22 @@ std::string progresslogname(double seconds, double fraction) {
 void openprogresslog(double seconds, double fraction) {
   Parameters& p = params();
   p.ffname = progresslogname(seconds, fraction);
-  std::FILE* ff = std::fopen(p.ffname.c_str(), "w+");
-  if (!ff)
-    throw Error("cannot create the progress log " + shown(p.ffname) + ": " + std::strerror(errno));
+  // A new file, never one found under the name: in a shared folder a link
+  // put there could lead to anyone's file.
+  const int fd = ::open(p.ffname.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::FILE* ff = fd < 0 ? nullptr : ::fdopen(fd, "w+");
+  if (!ff) {
+    const int err = errno;
+    if (fd >= 0) {
+      ::close(fd);
+      std::remove(p.ffname.c_str());
+    }
+    throw Error("cannot create the progress log " + shown(p.ffname) + ": " + std::strerror(err));
+  }
+  // Every line reaches the file as it is written, so that the log of a run
+  // that is killed shows how far it went. One write per line is little
+  // beside a line's work.
+  std::setvbuf(ff, nullptr, _IOLBF, BUFSIZ);
   // A console that cannot take "start:" ends the run before the log is in
   // use; the log, still empty, goes again so that nothing is left behind.
   auto undo = [&] {

@@ -10,9 +10,11 @@ namespace lumoro {
 // fraction text with no separator (…-40-1-1700000000.250.5).
 std::string progresslogname(double seconds, double fraction);
 
-// Creates the log (mode "w+") under progresslogname(), prints "start:" on the
-// console and makes the log the current output target. Sets params().ffname.
-// Throws Error naming the file when it cannot be created.
+// Creates the log under progresslogname() as a new file (exclusively, never
+// through a link; a name already taken is an Error), prints "start:" on the
+// console and makes the log the current output target, every line written
+// through to the file as it ends. Sets params().ffname. Throws Error naming
+// the file when it cannot be created.
 void openprogresslog(double seconds, double fraction);
 
 // The eight header lines, each label, one blank and the value's text form.

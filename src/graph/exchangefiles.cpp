@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,9 +21,44 @@
 
 namespace lumoro {
 
+namespace {
+
+// The reads file whose run the current wait is for (set by waitforrun while
+// it sleeps), so that the process's own sleep ends as soon as that run lets
+// go of the file's lock: it finished, or it died.
+thread_local const std::string* waitedfor = nullptr;
+
+// Whether no run holds the lock of `path` exclusively any more (or the file
+// is gone): tested through a descriptor of its own, taken and let go at once.
+// A file system without locks never says so: there the full wait holds.
+bool waitover(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+void sleepfor(int seconds) {
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + std::chrono::seconds(seconds);
+  if (!waitedfor) {
+    std::this_thread::sleep_until(end);
+    return;
+  }
+  // A look at the lock every fifth of a second costs nothing beside the
+  // minute a run would otherwise wait for a step already done.
+  while (steady_clock::now() < end && !waitover(*waitedfor)) {
+    const steady_clock::duration left = end - steady_clock::now();
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(200), left));
+  }
+}
+
+}  // namespace
+
 exchangeclock defaultclock() {
   exchangeclock c;
-  c.sleep = [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); };
+  c.sleep = sleepfor;
   c.now = [] {
     auto t = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(t).count();
@@ -120,7 +156,9 @@ std::string shellword(std::string_view path) {
 
 void exchangelock::release() {
   if (fd_ >= 0) ::close(fd_);  // the lock goes with the last descriptor
+  if (previous_ >= 0) ::close(previous_);
   fd_ = -1;
+  previous_ = -1;
 }
 
 exchangelock::outcome exchangelock::take(const std::string& path, bool exclusive, bool wait) {
@@ -129,16 +167,15 @@ exchangelock::outcome exchangelock::take(const std::string& path, bool exclusive
   // file open for writing; a reads file of another user's run, which this
   // run may not write, is still waited for and reused through a read-only
   // descriptor.
-  const int flags = O_CLOEXEC | O_NONBLOCK;
+  const int flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
   fd_ = exclusive ? ::open(path.c_str(), O_RDWR | flags) : -1;
   if (fd_ < 0 && (!exclusive || errno == EACCES || errno == EROFS))
     fd_ = ::open(path.c_str(), O_RDONLY | flags);
   if (fd_ < 0) {
     const int err = errno;
     if (err == ENOENT) return outcome::moved;
-    if (isregularfile(path))
-      throw Error("cannot open exchange file " + shown(path) + ": " + std::strerror(err));
-    throw Error("exchange file " + shown(path) + " is not a regular file");
+    refuselink(path);
+    throw Error("cannot open exchange file " + shown(path) + ": " + std::strerror(err));
   }
   struct stat st;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -175,7 +212,7 @@ bool exchangelock::create(const std::string& path) {
   release();
   auto refuse = [&](int err) -> bool {
     if (err == EEXIST) {
-      if (!isregularfile(path)) throw Error("exchange file " + shown(path) + " is not a regular file");
+      refuselink(path);
       return false;
     }
     throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
@@ -184,7 +221,7 @@ bool exchangelock::create(const std::string& path) {
   // the file appears already locked.
   const std::string temp = temporaryname(path);
   ::unlink(temp.c_str());
-  fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd_ < 0) return refuse(errno);
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     const int linked = ::link(temp.c_str(), path.c_str());
@@ -198,10 +235,53 @@ bool exchangelock::create(const std::string& path) {
     ::unlink(temp.c_str());
   }
   // No hard links or no locks here: created in place, locked if it can be.
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd_ < 0) return refuse(errno);
   ::flock(fd_, LOCK_EX | LOCK_NB);
   return true;
+}
+
+void exchangelock::renew(const std::string& path) {
+  const std::string temp = temporaryname(path);
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0)
+    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(errno));
+  // Nobody else knows the new file yet: the lock cannot be busy, and a file
+  // system without locks leaves it unlocked, as the old one was.
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw Error("cannot replace exchange file " + shown(path) + ": " + std::strerror(err));
+  }
+  // Runs blocked on the old file's lock wake when this run lets go of both,
+  // find the file replaced and test the set again.
+  if (previous_ >= 0) ::close(previous_);
+  previous_ = fd_;
+  fd_ = fd;
+}
+
+void refuselink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (S_ISLNK(st.st_mode))
+    throw Error("exchange file " + shown(path) +
+                " is a symbolic link; a run never writes through one. Remove it: rm -f " +
+                shellword(path));
+  if (!S_ISREG(st.st_mode)) throw Error("exchange file " + shown(path) + " is not a regular file");
+}
+
+void createempty(const std::string& path) {
+  const std::string temp = temporaryname(path);
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
+  }
 }
 
 void showwaithint(const std::string& reads, bool* hinted) {
@@ -235,7 +315,15 @@ void waitforrun(const std::string& reads, const std::string& marker, const excha
     }
     showwaithint(reads, &shown);
     if (hinted) *hinted = true;
-    clock.sleep(60);
+    // With locks, the sleep ends early when the run waited for lets go.
+    waitedfor = lock ? &reads : nullptr;
+    try {
+      clock.sleep(60);
+    } catch (...) {
+      waitedfor = nullptr;
+      throw;
+    }
+    waitedfor = nullptr;
   }
 }
 
@@ -278,35 +366,35 @@ bool allexist(const std::vector<std::string>& files) {
 
 bool linefile::open(const std::string& path, bool overwrite) {
   path_ = path;
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-  fd_ = ::open(path.c_str(), flags, 0666);
+  temp_.clear();
+  refuselink(path);
+  const std::string& made = overwrite ? (temp_ = temporaryname(path)) : path;
+  if (overwrite) ::unlink(made.c_str());
+  fd_ = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd_ < 0) {
-    if (errno == EEXIST && !overwrite) {
-      if (!isregularfile(path))
-        throw Error("exchange file " + shown(path) + " is not a regular file");
+    const int err = errno;
+    temp_.clear();
+    if (err == EEXIST && !overwrite) {
+      refuselink(path);
       return false;
     }
-    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(errno));
+    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
   }
   written_ = true;
+  if (overwrite) tempguard_.guard(temp_);
   buffer_.reserve(std::size_t{1} << 20);
   return true;
 }
 
 void linefile::adopt(const std::string& path, int fd) {
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  temp_.clear();
+  // A descriptor of its own, so that closing this file leaves the lock held.
+  fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0)
     throw Error("cannot write exchange file " + shown(path) + ": " + std::strerror(errno));
-  // Another file put under the name meanwhile is not this run's to empty.
-  struct stat mine, locked;
-  if (::fstat(fd_, &mine) != 0 || ::fstat(fd, &locked) != 0 || mine.st_dev != locked.st_dev ||
-      mine.st_ino != locked.st_ino) {
-    errno = 0;
-    fail("it was replaced while this run held its lock");
-  }
   written_ = true;
-  if (::ftruncate(fd_, 0) != 0) fail("cannot empty it");
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) fail("cannot empty it");
   buffer_.reserve(std::size_t{1} << 20);
 }
 
@@ -347,6 +435,14 @@ void linefile::close() {
     fail("close failed");
   }
   fd_ = -1;
+  if (!temp_.empty()) {
+    // The rename replaces whatever came under the name meanwhile, a link
+    // too, without following it.
+    if (::rename(temp_.c_str(), path_.c_str()) != 0)
+      fail("cannot rename " + shown(temp_) + " into place");
+    tempguard_.release();
+    temp_.clear();
+  }
 }
 
 void linefile::discard() {
@@ -355,13 +451,16 @@ void linefile::discard() {
     fd_ = -1;
   }
   if (written_) {
-    std::remove(path_.c_str());
+    std::remove((temp_.empty() ? path_ : temp_).c_str());
+    tempguard_.release();
+    temp_.clear();
     written_ = false;
   }
 }
 
 linefile::~linefile() {
   if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
 dozerur::complementmode currentmode() {

@@ -63,12 +63,20 @@ class exchangelock {
   exchangelock(const exchangelock&) = delete;
   exchangelock& operator=(const exchangelock&) = delete;
 
-  // Locks the existing file `path`, never creating it; with `wait` blocks
-  // until the holder lets go. A path that is not a regular file is an Error.
+  // Locks the existing file `path`, never creating it and never through a
+  // link; with `wait` blocks until the holder lets go. A path that is a
+  // link or not a regular file is an Error naming it.
   outcome take(const std::string& path, bool exclusive, bool wait);
   // Creates `path` already locked, so that no other run ever sees it
-  // unlocked; false when it exists. Error when it cannot be created.
+  // unlocked; false when it exists. Error when it cannot be created, or
+  // when a link or a node that is not a regular file holds the name.
   bool create(const std::string& path);
+  // Puts a new file, locked like the one held, in place of `path` (held
+  // exclusive): a redo never empties or writes the file it found, which a
+  // hard link could share with another file. The old file's lock is kept
+  // too until release(), so that a run blocked on it wakes only when this
+  // one is done. Error when it cannot.
+  void renew(const std::string& path);
   // Whether a file is open under this object (locked, or on a file system
   // without locks).
   bool held() const { return fd_ >= 0; }
@@ -78,7 +86,18 @@ class exchangelock {
  private:
   outcome settle(const std::string& path, bool exclusive, bool wait);
   int fd_ = -1;
+  int previous_ = -1;  // the replaced file's, after renew()
 };
+
+// Stops the run, naming `path`, when a symbolic link stands under it (a run
+// never writes through one: in a shared folder it may lead anywhere) or a
+// node that is not a regular file.
+void refuselink(const std::string& path);
+
+// Creates `path` anew as an empty file: made exclusively under this
+// process's temporary name and renamed into place, so that whatever stood
+// under the name (a link too) is replaced, never written through.
+void createempty(const std::string& path);
 
 // Shows the two waiting lines on the console, once per step (`hinted`).
 void showwaithint(const std::string& reads, bool* hinted);
@@ -90,7 +109,11 @@ void showwaithint(const std::string& reads, bool* hinted);
 // passes `hinted`, so that the hint is shown once per step. With `lock`,
 // every pass first tries to take the exclusive lock of `reads`: when nobody
 // holds it, the run that made the file is gone, which one console line says,
-// and the wait ends with the lock held by `lock`.
+// and the wait ends with the lock held by `lock`. With `lock`, the default
+// clock's sleep also ends as soon as nobody holds the lock of `reads` any
+// more (the run waited for finished or died), so that a run racing another
+// on the same set goes on when that run is done, not a minute later; a file
+// system without locks keeps the full minute.
 void waitforrun(const std::string& reads, const std::string& marker, const exchangeclock& clock,
                 bool* hinted = nullptr, exchangelock* lock = nullptr);
 
@@ -117,17 +140,19 @@ std::vector<std::string> workingfiles(int count);
 bool allexist(const std::vector<std::string>& files);
 
 // A file of lines handed to the library (the reads, the k-mer texts), each
-// line followed by "\n", written through one buffer. The reads file is
-// created exclusively when it did not exist, so that of two runs only one
-// prepares the exchange. A failed write removes the file and ends the run
-// with an error naming it.
+// line followed by "\n", written through one buffer. Every file is a new
+// one, created exclusively and never through a link: an existing file is
+// replaced by renaming, never emptied or written. A failed write removes the
+// file and ends the run with an error naming it.
 class linefile {
  public:
-  // Opens `path`: exclusively unless `overwrite`. Returns false (nothing
-  // opened) when the exclusive creation finds the file already there.
+  // Opens `path`. Exclusive (not `overwrite`): created in place, false
+  // (nothing opened) when the name is taken. `overwrite`: written under this
+  // process's temporary name and renamed into place by close(). A link or a
+  // node that is not a regular file under the name is an Error naming it.
   bool open(const std::string& path, bool overwrite);
-  // Writes `path` anew, which must be the file open as `fd` (the one its
-  // lock is held on; the lock stays held when this file is closed).
+  // Writes `path` through `fd`, the new, empty file this run created and
+  // holds the lock of (the lock stays held when this file is closed).
   void adopt(const std::string& path, int fd);
   // The reads, one per line, each followed by "\n".
   template <typename Range>
@@ -145,6 +170,8 @@ class linefile {
   void flush();
   void fail(const std::string& what);
   std::string path_;
+  std::string temp_;  // while written under its temporary name
+  interruptguard tempguard_;
   int fd_ = -1;
   bool written_ = false;
   std::string buffer_;

@@ -20,10 +20,12 @@ namespace lumoro {
 
 namespace {
 
-void createmarker(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0 || ::close(fd) != 0)
-    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(errno));
+// A set is complete only while no run rewrites any part of it: the marker
+// goes before anything of the set is touched, so that a run killed in the
+// middle leaves a set that the next run sees as unfinished and redoes.
+void removemarker(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    throw Error("cannot remove exchange file " + shown(path) + ": " + std::strerror(errno));
 }
 
 std::string removalhint(const std::vector<std::string>& files) {
@@ -83,15 +85,23 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
   bool hinted = false;
   for (;;) {
     lock.release();
+    // The two files a run writes itself: never through a link someone put
+    // under their names.
+    refuselink(reads);
+    refuselink(marker);
     waitforrun(reads, marker, clock, &hinted, &lock);
+    bool found = true;  // the reads file held is the one this run found
     if (!lock.held()) {
       if (allexist(files)) {
         if (lock.take(reads, false, true) != outcome::moved && allexist(files)) return true;
         continue;
       }
       if (!isregularfile(reads)) {
+        // The marker of an earlier set goes before the reads file appears.
+        removemarker(marker);
         // Another run created it first: its step is to be waited for.
         if (!lock.create(reads)) continue;
+        found = false;
       } else {
         auto o = lock.take(reads, true, false);
         if (o == outcome::busy) {
@@ -102,6 +112,10 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
         if (o == outcome::moved) continue;
         if (allexist(files)) return true;
       }
+    }
+    if (found) {
+      removemarker(marker);
+      lock.renew(reads);
     }
     // The set is this run's to prepare. What dead runs left half written
     // goes first.
@@ -124,7 +138,7 @@ bool prepare(const std::vector<std::string>& files, const ReadPool& readpool,
       out().print("start preprocessingcontigc", realtext(clock.now()));
       callcompanion(reads, library, {files.begin() + 1, files.end() - 1});
       out().print("end preprocessingcontigc", realtext(clock.now()));
-      createmarker(marker);
+      createempty(marker);
     } catch (...) {
       file.discard();
       throw;

@@ -56,11 +56,15 @@ struct Started {
 
 // Starts lumoro in `dir`; standard error goes to `errors` (or nowhere).
 // `ignored`: a signal the process starts with ignored, as under nohup.
+// `inchild`: run in the started process, in `dir`, before lumoro takes it
+// over (its process id is lumoro's).
 Started start(const fs::path& dir, const std::vector<std::string>& args,
-              const fs::path& errors = "/dev/null", int ignored = 0) {
+              const fs::path& errors = "/dev/null", int ignored = 0,
+              const std::function<void()>& inchild = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (inchild) inchild();
     // The test itself may run with a signal ignored (a background job).
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
     int null = open("/dev/null", O_WRONLY);
@@ -123,6 +127,23 @@ class RunSafety : public lumoro::testing::TempDirTest {
       if (n.rfind("systemfilec6-", 0) == 0 && n.find("-0.3-") == std::string::npos) n = "(log)";
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // What the progress log left in `dir` holds (empty when there is none).
+  static std::string progresslog(const fs::path& dir) {
+    for (const auto& n : list(dir))
+      if (n.rfind("systemfilec6-", 0) == 0 && n.find("-0.3-") == std::string::npos)
+        return readfile(dir / n);
+    return "";
+  }
+
+  // The log of a run killed in its library step holds every line written
+  // before it, up to the one that opens the step.
+  static void expectloguptothelibrary(const fs::path& dir) {
+    const std::string log = progresslog(dir);
+    EXPECT_EQ(log.rfind("k_mer : 31\np_mer : 1\n", 0), 0u) << log;
+    EXPECT_NE(log.find("\nsplitparameter : 0.3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nphase1 preprocessingcontigpc: "), std::string::npos) << log;
   }
 
   // The result files of a clean run in a folder of its own.
@@ -352,6 +373,9 @@ TEST_F(RunSafety, RunKilledInTheLibraryStepNeverBlocksTheNext) {
   }
   ASSERT_TRUE(killed) << "no kill landed inside the library step";
 
+  // The killed run's log shows how far it went.
+  expectloguptothelibrary(d);
+
   Outcome next = run(d, args);
   ASSERT_EQ(next.status, 0) << next.out << next.err;
   EXPECT_NE(next.out.find("The run that wrote " + exchange(1, pairtags) +
@@ -362,6 +386,117 @@ TEST_F(RunSafety, RunKilledInTheLibraryStepNeverBlocksTheNext) {
   EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
   EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
   for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// A redo (here of a complete set that lost only its reads file) takes the
+// marker away before it writes anything: a run killed while it rewrites the
+// set leaves it unfinished, and the next run redoes it instead of stopping
+// on a reads file cut short beside a set that looks complete.
+TEST_F(RunSafety, RunKilledWhileRedoingTheSetNeverBlocksTheNext) {
+  const auto [contigs, scaffolds] = cleanresults();
+  const std::string reads = readfile(dir_ / "clean" / exchange(1, pairtags));
+  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  fs::path d;
+  bool killed = false;
+  for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
+    d = folder("redo");
+    for (int n = 2; n <= 6; ++n)
+      fs::copy_file(dir_ / "clean" / exchange(n, pairtags), d / exchange(n, pairtags));
+    const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
+    Started s = start(d, args);
+    pollfor([&] {
+      std::error_code ec;
+      return fs::file_size(file1, ec) == reads.size();
+    });
+    kill(s.pid, SIGKILL);
+    EXPECT_EQ(s.wait(), 128 + SIGKILL);
+    // Killed before the redo was done: the set must not look complete.
+    killed = fs::exists(file1) && !fs::exists(marker);
+  }
+  ASSERT_TRUE(killed) << "no kill left the set unfinished: the marker stood during the redo";
+  expectloguptothelibrary(d);
+
+  Outcome next = run(d, args);
+  ASSERT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_NE(next.out.find("The run that wrote " + exchange(1, pairtags) +
+                          " is gone; this run prepares the exchange files.\n"),
+            std::string::npos)
+      << next.out;
+  EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
+  EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_EQ(readfile(d / exchange(n, pairtags)), readfile(dir_ / "clean" / exchange(n, pairtags)))
+        << n;
+  for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// A shared reads folder: links put under the names a run writes (the
+// reads file, the marker, the temporary names of the run's process) never
+// lead a write into the file they point to. A link under a name the run
+// would open stops it, naming the link; a temporary name is made anew.
+TEST_F(RunSafety, NothingIsWrittenThroughALinkBesideTheReads) {
+  const auto [contigs, scaffolds] = cleanresults();
+  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  const fs::path victim = dir_ / "victim";
+  const std::string precious = "someone else's file\n";
+  auto linked = [](int n) {
+    return "lumoro: error: exchange file " + exchange(n, pairtags) +
+           " is a symbolic link; a run never writes through one. Remove it: rm -f " +
+           exchange(n, pairtags) + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> links;     // exchange files that are links to the victim
+    std::vector<int> tmplinks;  // their temporary names of the run's process, too
+    bool cleanset;              // a clean run's set without file 3 is there
+    int status;
+    std::string err;
+  } cases[] = {
+      {"marker, first run", {6}, {}, false, 1, linked(6)},
+      {"marker of a set without file 3", {6}, {}, true, 1, linked(6)},
+      {"reads file without its marker", {1}, {}, false, 1, linked(1)},
+      {"reads file of a set without file 3", {1}, {}, true, 1, linked(1)},
+      {"every temporary name of the run", {}, {1, 2, 3, 4, 5, 6}, false, 0, ""},
+      {"temporary names of a redo", {}, {1, 2, 3, 4, 5, 6}, true, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writefile(victim, precious);
+    const fs::path d = folder("links");
+    if (c.cleanset) {
+      for (int n = 1; n <= 6; ++n)
+        fs::copy_file(dir_ / "clean" / exchange(n, pairtags), d / exchange(n, pairtags));
+      fs::remove(d / exchange(3, pairtags));
+    }
+    for (int n : c.links) {
+      fs::remove(d / exchange(n, pairtags));
+      fs::create_symlink(victim, d / exchange(n, pairtags));
+    }
+    // Planted as soon as the process id is known, before the run starts.
+    std::vector<std::string> temps;
+    for (int n : c.tmplinks) temps.push_back(exchange(n, pairtags) + ".tmp");
+    const std::string target = victim.string();
+    Started s = start(d, args, dir_ / "errors", 0, [&] {
+      const std::string pid = std::to_string(getpid());
+      for (const auto& t : temps)
+        if (symlink(target.c_str(), (t + pid).c_str()) != 0) _exit(126);
+    });
+    EXPECT_EQ(s.wait(), c.status);
+    EXPECT_EQ(readfile(dir_ / "errors"), c.err);
+    EXPECT_EQ(readfile(victim), precious);
+    for (int n : c.links) EXPECT_TRUE(fs::is_symlink(d / exchange(n, pairtags))) << n;
+    if (c.status == 0) {
+      EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
+      EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
+      for (int n = 1; n <= 6; ++n) {
+        EXPECT_FALSE(fs::is_symlink(d / exchange(n, pairtags))) << n;
+        EXPECT_EQ(readfile(d / exchange(n, pairtags)),
+                  readfile(dir_ / "clean" / exchange(n, pairtags)))
+            << n;
+      }
+      for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+  }
 }
 
 // Two runs that find one exchange file missing redo the set at the same

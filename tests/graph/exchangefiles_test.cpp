@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -211,6 +212,87 @@ TEST_F(ExchangeNames, LockOfTheReadsFile) {
   // Nothing of this process's own making is left beside the files.
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+// In a shared folder anyone can put a link under a name a run writes, or a
+// hard link to their own file under a name a run replaces: nothing is ever
+// written through either. A link under a name the run must open stops it,
+// naming the link; a name the run replaces loses the link, never its target.
+TEST_F(ExchangeNames, NothingIsWrittenThroughALinkUnderAnExchangeName) {
+  namespace fs = std::filesystem;
+  const std::string precious = "someone else's file\n";
+  writefile(path("victim"), precious);
+  auto planted = [&](const std::string& name) {
+    fs::remove(path(name));
+    fs::create_symlink(path("victim"), path(name));
+  };
+  auto stops = [&](const std::function<void()>& step, const std::string& name) {
+    try {
+      step();
+      ADD_FAILURE() << "no error for " << name;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "exchange file " + path(name) +
+                                           " is a symbolic link; a run never writes through one. "
+                                           "Remove it: rm -f " + path(name))
+          << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(path(name))) << name;
+    EXPECT_EQ(readfile(path("victim")), precious) << name;
+  };
+  using outcome = exchangelock::outcome;
+  exchangelock lock;
+  planted("f1");
+  stops([&] { lock.take(path("f1"), true, false); }, "f1");
+  stops([&] { lock.take(path("f1"), false, false); }, "f1");
+  stops([&] { lock.create(path("f1")); }, "f1");
+  stops([&] { refuselink(path("f1")); }, "f1");
+  for (bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite);
+    planted("k");
+    stops([&] { linefile().open(path("k"), overwrite); }, "k");
+  }
+  // A link to nowhere is as much a link.
+  fs::remove(path("f1"));
+  fs::create_symlink(path("nowhere"), path("f1"));
+  stops([&] { lock.create(path("f1")); }, "f1");
+  EXPECT_FALSE(fs::exists(path("nowhere")));
+
+  // Names a run replaces: the marker, a file written anew, the temporary
+  // names of this process (links put there to catch the next file made).
+  planted("f6");
+  planted(temporaryname(path("f6")).substr(dir().size()));
+  createempty(path("f6"));
+  EXPECT_FALSE(fs::is_symlink(path("f6")));
+  EXPECT_EQ(readfile(path("f6")), "");
+  fs::remove(path("k"));
+  writefile(path("k"), "old\n");
+  fs::create_hard_link(path("k"), path("k-shared"));
+  planted(temporaryname(path("k")).substr(dir().size()));
+  linefile k;
+  ASSERT_TRUE(k.open(path("k"), true));
+  k.writeall(std::vector<std::string>{"AC"});
+  EXPECT_EQ(readfile(path("k")), "AC\n");
+  EXPECT_EQ(readfile(path("k-shared")), "old\n");
+  // The reads file of a redo is a new file in place of the one found.
+  fs::remove(path("f1"));
+  writefile(path("f1"), "earlier reads\n");
+  fs::create_hard_link(path("f1"), path("f1-shared"));
+  planted(temporaryname(path("f1")).substr(dir().size()));
+  ASSERT_EQ(lock.take(path("f1"), true, false), outcome::held);
+  lock.renew(path("f1"));
+  linefile reads;
+  reads.adopt(path("f1"), lock.fd());
+  reads.writeall(std::vector<std::string>{"GT"});
+  EXPECT_EQ(readfile(path("f1")), "GT\n");
+  EXPECT_EQ(readfile(path("f1-shared")), "earlier reads\n");
+  // Still locked: the new file and the one it replaced.
+  EXPECT_EQ(exchangelock().take(path("f1"), true, false), outcome::busy);
+  EXPECT_EQ(exchangelock().take(path("f1-shared"), true, false), outcome::busy);
+  lock.release();
+  EXPECT_EQ(exchangelock().take(path("f1"), true, false), outcome::held);
+  EXPECT_EQ(readfile(path("victim")), precious);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(ExchangeNames, ShellWordQuotesOnlyWhenNeeded) {

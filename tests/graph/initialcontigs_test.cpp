@@ -63,6 +63,9 @@ class InitialContigs : public GraphTest {
       EXPECT_EQ((std::vector<std::string>{f1, f2, f3, f4, f5}),
                 std::vector<std::string>(files.begin(), files.begin() + 5));
       readsseen = readfile(f1);
+      // While any part of the set is rewritten, it must not pass for
+      // complete: a run killed now leaves a set that the next run redoes.
+      EXPECT_FALSE(std::filesystem::exists(files.back())) << "the marker stands during a redo";
       writecanned(c);
     };
     with.clock.now = [this] { return ticks += 0.5; };
@@ -238,7 +241,8 @@ TEST_F(InitialContigs, FailedLibraryStepRemovesItsOwnReadsFile) {
       EXPECT_NE(what.find("out of memory"), std::string::npos) << what;
     }
     EXPECT_FALSE(std::filesystem::exists(files[0]));
-    EXPECT_EQ(std::filesystem::exists(files[5]), earlier);
+    // The earlier set's marker went before its files were touched.
+    EXPECT_FALSE(std::filesystem::exists(files[5]));
   }
 }
 
