@@ -23,11 +23,6 @@ namespace lumoro {
 
 namespace {
 
-// The reads file whose run the current wait is for (set by waitforrun while
-// it sleeps), so that the process's own sleep ends as soon as that run lets
-// go of the file's lock: it finished, or it died.
-thread_local const std::string* waitedfor = nullptr;
-
 // Whether no run holds the lock of `path` exclusively any more (or the file
 // is gone): tested through a descriptor of its own, taken and let go at once.
 // A file system without locks never says so: there the full wait holds.
@@ -39,16 +34,16 @@ bool waitover(const std::string& path) {
   return free;
 }
 
-void sleepfor(int seconds) {
+// A look at the lock every fifth of a second costs nothing beside the
+// minute a run would otherwise wait for a step already done.
+void sleepfor(int seconds, const std::string& lockedby) {
   using namespace std::chrono;
   const auto end = steady_clock::now() + std::chrono::seconds(seconds);
-  if (!waitedfor) {
+  if (lockedby.empty()) {
     std::this_thread::sleep_until(end);
     return;
   }
-  // A look at the lock every fifth of a second costs nothing beside the
-  // minute a run would otherwise wait for a step already done.
-  while (steady_clock::now() < end && !waitover(*waitedfor)) {
+  while (steady_clock::now() < end && !waitover(lockedby)) {
     const steady_clock::duration left = end - steady_clock::now();
     std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(200), left));
   }
@@ -316,14 +311,7 @@ void waitforrun(const std::string& reads, const std::string& marker, const excha
     showwaithint(reads, &shown);
     if (hinted) *hinted = true;
     // With locks, the sleep ends early when the run waited for lets go.
-    waitedfor = lock ? &reads : nullptr;
-    try {
-      clock.sleep(60);
-    } catch (...) {
-      waitedfor = nullptr;
-      throw;
-    }
-    waitedfor = nullptr;
+    clock.sleep(60, lock ? reads : std::string());
   }
 }
 

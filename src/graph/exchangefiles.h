@@ -18,8 +18,10 @@ namespace lumoro {
 
 // What the exchange takes from the platform, replaceable in tests.
 struct exchangeclock {
-  std::function<void(int seconds)> sleep;  // default: the process sleeps
-  std::function<double()> now;             // default: seconds since the epoch
+  // Sleeps `seconds`; with a `lockedby` name, ends early once nobody holds
+  // that file's lock any more (the default looks five times a second).
+  std::function<void(int seconds, const std::string& lockedby)> sleep;
+  std::function<double()> now;  // default: seconds since the epoch
 };
 exchangeclock defaultclock();
 

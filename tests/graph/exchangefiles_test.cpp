@@ -325,7 +325,7 @@ TEST_F(ExchangeNames, ReadsFileIsCreatedExclusively) {
 TEST_F(ExchangeNames, WaitShowsTheHintOnceAndEndsWhenTheMarkerAppears) {
   writefile(path("f1"), "");
   int sleeps = 0;
-  exchangeclock clock{[&](int s) {
+  exchangeclock clock{[&](int s, const std::string&) {
                         EXPECT_EQ(s, 60);
                         if (++sleeps == 3) writefile(path("f6"), "");
                       },
@@ -342,7 +342,7 @@ TEST_F(ExchangeNames, HintIsShownOncePerStepThatWaitsAgain) {
   bool hinted = false;
   for (int round = 0; round < 2; ++round) {
     writefile(path("f1"), "");
-    exchangeclock clock{[&](int) { std::filesystem::remove(path("f1")); }, [] { return 0.0; }};
+    exchangeclock clock{[&](int, const std::string&) { std::filesystem::remove(path("f1")); }, [] { return 0.0; }};
     waitforrun(path("f1"), path("f6"), clock, &hinted);
     EXPECT_TRUE(hinted);
   }
@@ -351,7 +351,7 @@ TEST_F(ExchangeNames, HintIsShownOncePerStepThatWaitsAgain) {
 }
 
 TEST_F(ExchangeNames, NoWaitWithoutTheReadsFile) {
-  exchangeclock clock{[&](int) { FAIL() << "slept"; }, [] { return 0.0; }};
+  exchangeclock clock{[&](int, const std::string&) { FAIL() << "slept"; }, [] { return 0.0; }};
   waitforrun(path("f1"), path("f6"), clock);
   EXPECT_EQ(console(), "");
 }

@@ -69,7 +69,7 @@ class InitialContigs : public GraphTest {
       writecanned(c);
     };
     with.clock.now = [this] { return ticks += 0.5; };
-    with.clock.sleep = [](int) { ADD_FAILURE() << "slept"; };
+    with.clock.sleep = [](int, const std::string&) { ADD_FAILURE() << "slept"; };
     return with;
   }
 
@@ -185,7 +185,7 @@ TEST_F(InitialContigs, WaitAndReuseFollowTheStateOfTheFiles) {
 
     auto with = fake(standard);
     int sleeps = 0;
-    with.clock.sleep = [&](int seconds) {
+    with.clock.sleep = [&](int seconds, const std::string&) {
       EXPECT_EQ(seconds, 60);
       if (++sleeps == 2) {
         if (c.onsleep == marker) writefile(files[5], "");
@@ -477,7 +477,7 @@ class TransContigs : public InitialContigs {
       writefile(f4, c.ends);
     };
     with.clock.now = [] { return 1.0; };
-    with.clock.sleep = [](int) { ADD_FAILURE() << "slept"; };
+    with.clock.sleep = [](int, const std::string&) { ADD_FAILURE() << "slept"; };
     return with;
   }
 };
