@@ -11,6 +11,7 @@
 #include "control/usage.h"
 #include "support/runprogram.h"
 #include "support/sequences.h"
+#include "support/pairedruntest.h"
 #include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
@@ -48,32 +49,9 @@ std::vector<std::string> records(const std::string& fastq) {
   return out;
 }
 
-class Messages : public lumoro::testing::TempDirTest {
+class Messages : public lumoro::testing::PairedRunTest {
  protected:
-  Messages() : TempDirTest("lumoro-messages") {}
-  void SetUp() override {
-    TempDirTest::SetUp();
-    // A 7 kb genome at about 30x, as the run-safety runs use.
-    const auto lib = lumoro::testing::simulatepairs(7, 4000, 600, false);
-    mate1_ = lib.mate1;
-    mate2_ = lib.mate2;
-  }
-
-  // A fresh folder holding the two mate files.
-  fs::path folder(const std::string& name) {
-    fs::path d = dir_ / name;
-    fs::remove_all(d);
-    fs::create_directories(d);
-    writefile(d / "r_1.fq", mate1_);
-    writefile(d / "r_2.fq", mate2_);
-    return d;
-  }
-
-  Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
-    return runbinary(dir, dir_ / "capture", args);
-  }
-
-  std::string mate1_, mate2_;
+  Messages() : PairedRunTest("lumoro-messages") {}
 };
 
 // Every way a run stops with status 1 ends with exactly one error line on

@@ -25,6 +25,7 @@
 #include "control/usage.h"
 #include "support/runprogram.h"
 #include "support/sequences.h"
+#include "support/pairedruntest.h"
 #include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
@@ -93,30 +94,9 @@ bool pollfor(const std::function<bool()>& ready, int seconds = 20) {
   return false;
 }
 
-class RunSafety : public lumoro::testing::TempDirTest {
+class RunSafety : public lumoro::testing::PairedRunTest {
  protected:
-  RunSafety() : TempDirTest("lumoro-runsafety") {}
-  void SetUp() override {
-    TempDirTest::SetUp();
-    // About 30x.
-    const auto lib = lumoro::testing::simulatepairs(7, 4000, 600, false);
-    mate1_ = lib.mate1;
-    mate2_ = lib.mate2;
-  }
-
-  // A fresh folder holding the two mate files.
-  fs::path folder(const std::string& name) {
-    fs::path d = dir_ / name;
-    fs::remove_all(d);
-    fs::create_directories(d);
-    writefile(d / "r_1.fq", mate1_);
-    writefile(d / "r_2.fq", mate2_);
-    return d;
-  }
-
-  Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
-    return runbinary(dir, dir_ / "capture", args);
-  }
+  RunSafety() : PairedRunTest("lumoro-runsafety") {}
 
   static std::vector<std::string> list(const fs::path& dir) { return lumoro::testing::listnames(dir); }
 
@@ -154,7 +134,6 @@ class RunSafety : public lumoro::testing::TempDirTest {
     return {readfile(d / "out_contig.fasta"), readfile(d / "out_scaffold.fasta")};
   }
 
-  std::string mate1_, mate2_;
 };
 
 TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
@@ -348,86 +327,59 @@ TEST_F(RunSafety, LongInputNamesGiveExchangeNamesTheFileSystemTakes) {
       << second.out;
 }
 
-// A run killed during the library step leaves its reads file; the next run
-// sees that no one prepares it any more and finishes as a clean run would.
-TEST_F(RunSafety, RunKilledInTheLibraryStepNeverBlocksTheNext) {
+// A run killed while it prepares the set leaves its reads file without the
+// marker; the next run sees that no one prepares it any more and finishes as
+// a clean run would. A redo (here of a complete set that lost only its reads
+// file) takes the marker away before it writes anything, so that a kill
+// during it is seen the same way, not as a reads file cut short beside a set
+// that looks complete.
+TEST_F(RunSafety, RunKilledWhilePreparingTheSetNeverBlocksTheNext) {
   const auto [contigs, scaffolds] = cleanresults();
   const std::string reads = readfile(dir_ / "clean" / exchange(1, pairtags));
   const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
-  fs::path d;
-  bool killed = false;
-  // The library step of so small a job is short: a kill that comes after it
-  // is tried again, a few times at most.
-  for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
-    d = folder("killed");
-    const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
-    Started s = start(d, args);
-    // Once file 1 holds every read, the library runs.
-    pollfor([&] {
-      std::error_code ec;
-      return fs::file_size(file1, ec) == reads.size();
-    });
-    kill(s.pid, SIGKILL);
-    EXPECT_EQ(s.wait(), 128 + SIGKILL);
-    killed = fs::exists(file1) && !fs::exists(marker);
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo of a set without its reads file" : "first step");
+    fs::path d;
+    bool killed = false;
+    // The library step of so small a job is short: a kill that comes after
+    // it is tried again, a few times at most.
+    for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
+      d = folder(redo ? "redo" : "killed");
+      if (redo) {
+        for (int n = 2; n <= 6; ++n)
+          fs::copy_file(dir_ / "clean" / exchange(n, pairtags), d / exchange(n, pairtags));
+      }
+      const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
+      Started s = start(d, args);
+      // Once file 1 holds every read, the library runs.
+      pollfor([&] {
+        std::error_code ec;
+        return fs::file_size(file1, ec) == reads.size();
+      });
+      kill(s.pid, SIGKILL);
+      EXPECT_EQ(s.wait(), 128 + SIGKILL);
+      // Killed before the set was done: it must not look complete.
+      killed = fs::exists(file1) && !fs::exists(marker);
+    }
+    ASSERT_TRUE(killed) << "no kill left the set unfinished";
+
+    // The killed run's log shows how far it went.
+    expectloguptothelibrary(d);
+
+    Outcome next = run(d, args);
+    ASSERT_EQ(next.status, 0) << next.out << next.err;
+    EXPECT_NE(next.out.find("The run that wrote " + exchange(1, pairtags) +
+                            " is gone; this run prepares the exchange files.\n"),
+              std::string::npos)
+        << next.out;
+    EXPECT_EQ(next.out.find("Waiting the preprocessing contig"), std::string::npos) << next.out;
+    EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
+    EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
+    for (int n = 1; n <= 6; ++n)
+      EXPECT_EQ(readfile(d / exchange(n, pairtags)), readfile(dir_ / "clean" / exchange(n, pairtags)))
+          << n;
+    for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
-  ASSERT_TRUE(killed) << "no kill landed inside the library step";
-
-  // The killed run's log shows how far it went.
-  expectloguptothelibrary(d);
-
-  Outcome next = run(d, args);
-  ASSERT_EQ(next.status, 0) << next.out << next.err;
-  EXPECT_NE(next.out.find("The run that wrote " + exchange(1, pairtags) +
-                          " is gone; this run prepares the exchange files.\n"),
-            std::string::npos)
-      << next.out;
-  EXPECT_EQ(next.out.find("Waiting the preprocessing contig"), std::string::npos) << next.out;
-  EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
-  EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
-  for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
-}
-
-// A redo (here of a complete set that lost only its reads file) takes the
-// marker away before it writes anything: a run killed while it rewrites the
-// set leaves it unfinished, and the next run redoes it instead of stopping
-// on a reads file cut short beside a set that looks complete.
-TEST_F(RunSafety, RunKilledWhileRedoingTheSetNeverBlocksTheNext) {
-  const auto [contigs, scaffolds] = cleanresults();
-  const std::string reads = readfile(dir_ / "clean" / exchange(1, pairtags));
-  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
-  fs::path d;
-  bool killed = false;
-  for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
-    d = folder("redo");
-    for (int n = 2; n <= 6; ++n)
-      fs::copy_file(dir_ / "clean" / exchange(n, pairtags), d / exchange(n, pairtags));
-    const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
-    Started s = start(d, args);
-    pollfor([&] {
-      std::error_code ec;
-      return fs::file_size(file1, ec) == reads.size();
-    });
-    kill(s.pid, SIGKILL);
-    EXPECT_EQ(s.wait(), 128 + SIGKILL);
-    // Killed before the redo was done: the set must not look complete.
-    killed = fs::exists(file1) && !fs::exists(marker);
-  }
-  ASSERT_TRUE(killed) << "no kill left the set unfinished: the marker stood during the redo";
-  expectloguptothelibrary(d);
-
-  Outcome next = run(d, args);
-  ASSERT_EQ(next.status, 0) << next.out << next.err;
-  EXPECT_NE(next.out.find("The run that wrote " + exchange(1, pairtags) +
-                          " is gone; this run prepares the exchange files.\n"),
-            std::string::npos)
-      << next.out;
-  EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
-  EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
-  for (int n = 1; n <= 6; ++n)
-    EXPECT_EQ(readfile(d / exchange(n, pairtags)), readfile(dir_ / "clean" / exchange(n, pairtags)))
-        << n;
-  for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 // A shared reads folder: links put under the names a run writes (the
