@@ -372,5 +372,60 @@ TEST(OutputSwitch, EachTargetKeepsItsOwnPendingBlank) {
   EXPECT_EQ(console.text(), "shown\ntab\tnext\n");
 }
 
+// The log's name with the clock and the fraction of the fixture.
+const char* const fixturelog = "systemfilec6-40-1-1700000000.250.5";
+
+// A run killed at any moment leaves a log that shows how far it went: each
+// line is in the file as soon as it is written, nothing waits in a buffer.
+TEST_F(StartUp, ProgressLogEveryLineIsInTheFileAsItIsWritten) {
+  std::vector<std::string> seen;
+  int status = run({"-i1", "a.fa"}, [&](const Value&, const Value&) {
+    seen.push_back(readfile(fixturelog));
+    out().print("phase one:", 1);
+    seen.push_back(readfile(fixturelog));
+    out().switchoutput();
+    out().print("on the console");
+    out().switchoutput();
+    out().print("phase two:", 2);
+    seen.push_back(readfile(fixturelog));
+  });
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(seen.size(), 3u);
+  const std::string header = seen[0];
+  EXPECT_EQ(header.rfind("k_mer : 40\n", 0), 0u) << header;
+  EXPECT_NE(header.find("\nsplitparameter : 0.3\n"), std::string::npos) << header;
+  EXPECT_EQ(seen[1], header + "phase one: 1\n");
+  EXPECT_EQ(seen[2], header + "phase one: 1\nphase two: 2\n");
+  EXPECT_EQ(console_, "start:\non the console\nend:\n");
+}
+
+// The log is a new file: a link someone put under its name beforehand is
+// never written through (nor anything else found there emptied).
+TEST_F(StartUp, ProgressLogANameAlreadyTakenIsNeverWrittenThrough) {
+  writefile("victim", "someone else's file\n");
+  for (bool link : {true, false}) {
+    SCOPED_TRACE(link ? "link" : "file");
+    fs::remove(fixturelog);
+    if (link)
+      fs::create_symlink("victim", fixturelog);
+    else
+      writefile(fixturelog, "a file of its own\n");
+    std::fclose(errors_);
+    hooks_.errors = errors_ = std::tmpfile();
+    bool ran = false;
+    int status = run({"-i1", "a.fa"}, [&](const Value&, const Value&) { ran = true; });
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(console_, "");
+    EXPECT_NE(testing::readall(errors_).find(std::string("cannot create the progress log ") +
+                                             fixturelog + ": File exists"),
+              std::string::npos);
+    EXPECT_EQ(readfile("victim"), "someone else's file\n");
+    if (!link) {
+      EXPECT_EQ(readfile(fixturelog), "a file of its own\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumoro
