@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "control/usage.h"
-#include "support/runprogram.h"
-#include "support/sequences.h"
 #include "support/pairedruntest.h"
-#include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -20,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
-using lumoro::testing::runbinary;
 using lumoro::testing::writefile;
 
 // The lines of `text` that begin with `prefix`.

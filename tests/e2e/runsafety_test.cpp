@@ -23,10 +23,7 @@
 #include <vector>
 
 #include "control/usage.h"
-#include "support/runprogram.h"
-#include "support/sequences.h"
 #include "support/pairedruntest.h"
-#include "support/tempdirtest.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -35,7 +32,6 @@ namespace fs = std::filesystem;
 using lumoro::testing::Outcome;
 using lumoro::testing::readfile;
 using lumoro::testing::writefile;
-using lumoro::testing::runbinary;
 
 
 // The signature of "-k 31" with the default parameters and these tags.
