@@ -1,6 +1,7 @@
 #include "control/runfiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +9,14 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string_view>
+
+#include "control/errors.h"
+#include "control/texts.h"
 
 namespace lumoro {
 
@@ -62,10 +67,15 @@ long temporarywriter(std::string_view name, std::string_view base) {
       name.substr(base.size(), tmp.size()) != tmp)
     return 0;
   std::string_view rest = name.substr(base.size() + tmp.size());
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::size_t dot = rest.find('.');
+  const std::string_view id = rest.substr(0, dot);
+  if (!digits(id) || (dot != std::string_view::npos && !digits(rest.substr(dot + 1)))) return 0;
   long pid = 0;
-  auto r = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-  if (r.ec != std::errc{} || r.ptr == rest.data()) return 0;
-  if (r.ptr != rest.data() + rest.size() && *r.ptr != '.') return 0;
+  auto r = std::from_chars(id.data(), id.data() + id.size(), pid);
+  if (r.ec != std::errc{}) return 0;
   return pid;
 }
 
@@ -109,6 +119,23 @@ std::string temporaryname(const std::string& path) {
   return path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
 }
 
+int createtemporary(const std::string& temp, const std::string& of, int access) {
+  const int removed = ::unlink(temp.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+  const int fd = ::open(temp.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  const int err = errno;
+  std::string why;
+  struct stat st;
+  if (err == EEXIST && ::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    why = "a folder stands under that name";
+  else if (err == EEXIST && removed != 0)
+    why = std::string("a file this run cannot remove stands under that name (") +
+          std::strerror(removed) + ")";
+  else
+    why = std::strerror(err);
+  throw Error("cannot create " + shown(temp) + ", the temporary file of " + shown(of) + ": " + why);
+}
+
 void removestaletemps(const std::vector<std::string>& paths) {
   namespace fs = std::filesystem;
   std::set<std::string> folders;
@@ -128,6 +155,51 @@ void removestaletemps(const std::vector<std::string>& paths) {
     ::closedir(d);
     for (const auto& name : stale) ::unlink((folder + "/" + name).c_str());
   }
+}
+
+namespace {
+
+struct compression {
+  std::string_view kind, magic, suffix, inplace, tostdout;
+};
+constexpr compression compressions[] = {
+    {"gzip", "\x1f\x8b", ".gz", "gunzip -k", "gzip -dc"},
+    {"bzip2", "BZh", ".bz2", "bunzip2 -k", "bzip2 -dc"},
+    {"xz", std::string_view("\xfd\x37\x7a\x58\x5a\x00", 6), ".xz", "unxz -k", "xz -dc"},
+    {"zstd", "\x28\xb5\x2f\xfd", ".zst", "unzstd", "zstd -dc"},
+};
+
+}  // namespace
+
+std::string_view compressionof(const std::string& path) {
+  char head[6];
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  const std::size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  const std::string_view start(head, n);
+  for (const compression& c : compressions)
+    if (start.substr(0, c.magic.size()) == c.magic) return c.kind;
+  return {};
+}
+
+std::string decompresscommand(const std::string& path, std::string_view kind) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  for (const compression& c : compressions)
+    if ((kind.empty() || kind == c.kind) && name.size() > c.suffix.size() &&
+        name.ends_with(c.suffix))
+      return std::string(c.inplace) + " " + shellword(path);
+  for (const compression& c : compressions) {
+    if (kind != c.kind) continue;
+    const std::size_t dot = name.rfind('.');
+    const std::string plain = dot != std::string_view::npos && dot > 0
+                                  ? path.substr(0, path.size() - name.size() + dot) +
+                                        ".decompressed" + std::string(name.substr(dot))
+                                  : path + ".decompressed";
+    return std::string(c.tostdout) + " " + shellword(path) + " > " + shellword(plain);
+  }
+  return {};
 }
 
 bool samefile(const std::string& a, const std::string& b) {

@@ -39,6 +39,14 @@ class interruptguard {
 // process id. The companion library names its temporary outputs the same
 // way, and the result files add "." and a serial number.
 std::string temporaryname(const std::string& path);
+// Creates `temp`, this process's temporary name of `of`, as a new file open
+// with `access` (O_WRONLY or O_RDWR): exclusively and never through a link,
+// after removing whatever stood under the name (a leftover of an earlier
+// process with this id, or a planted link). A name this run cannot take (a
+// folder, or another user's file in a folder with the sticky bit) is an
+// Error naming `temp` and why, as is any other failure: a retry would meet
+// the same name again.
+int createtemporary(const std::string& temp, const std::string& of, int access);
 // The bytes that ".tmp" and a process id add to a name (ids stay below
 // 2^22, seven digits): a name that leaves this much room below the file
 // system's limit can have its temporary file.
@@ -47,11 +55,26 @@ inline constexpr std::size_t temporaryroom = 11;
 // and a serial number of a few digits to the temporary name.
 inline constexpr std::size_t longestresultname = 255 - temporaryroom - 4;
 
-// Removes the temporary files (temporaryname form) of the given paths whose
-// writer process no longer exists. Files of live processes, of this one and
-// names of any other form are left alone; failures are ignored. Cost: one
-// listing of each distinct folder.
+// Removes the temporary files of the given paths whose writer process no
+// longer exists: only the names this program makes, `path` + ".tmp" + the
+// process id, and that + "." + a serial, digits only. Files of live
+// processes, of this one and every other name (a user's
+// "out_contig.fasta.tmp123.notes") are left alone; failures are ignored.
+// Cost: one listing of each distinct folder.
 void removestaletemps(const std::vector<std::string>& paths);
+
+// The compression whose magic bytes open the file at `path`: "gzip",
+// "bzip2", "xz" or "zstd"; empty for none or a file that cannot be read.
+// Cost: one open and a read of six bytes.
+std::string_view compressionof(const std::string& path);
+// The command that decompresses the file at `path` (a shell line, the path
+// quoted): in place, keeping the original, when the name ends in the
+// compression's own suffix ("gunzip -k r_1.fq.gz"); otherwise into a new
+// file that keeps the name's extension ("gzip -dc r_1.fq >
+// r_1.decompressed.fq"). `kind` is a name compressionof() gives; a name
+// that ends in one of the suffixes also gives its command with an empty
+// `kind`.
+std::string decompresscommand(const std::string& path, std::string_view kind);
 
 // Whether a and b name one existing file (after links, "." and ".." are
 // resolved; hard links count as one file).

@@ -73,10 +73,20 @@ std::vector<std::string> inputnames(const Parameters& p) {
   return names;
 }
 
+// A compressed read file would be read as letters, each record refused,
+// and the run would end blaming -k.
+void refusecompressed(const std::string& path) {
+  const std::string_view kind = compressionof(path);
+  if (kind.empty()) return;
+  throw Error("read file " + shown(path) + " is " + std::string(kind) +
+              "-compressed; decompress it first: " + decompresscommand(path, kind));
+}
+
 // What would fail only after the whole work is refused before a read is
-// read: folders that cannot take the results or the exchange files, and
+// read: compressed read files, folders that cannot take the results or the exchange files, and
 // results that would replace an input or a node that is not a file.
 void checkfiles(const Parameters& p) {
+  for (const auto& input : inputnames(p)) refusecompressed(input);
   const std::string resultfolder = folderof(p.outname);
   if (auto why = unwritablefolder(resultfolder); !why.empty())
     throw Error("cannot write the results of -o " + shown(p.outname) + ": folder " +

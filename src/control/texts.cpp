@@ -220,4 +220,48 @@ std::string shownletter(char c) {
   return std::string("byte 0x") + hexdigits[u >> 4] + hexdigits[u & 15];
 }
 
+std::string shellword(std::string_view path) {
+  bool plain = !path.empty();
+  for (char c : path) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '_' || c == '+' || c == '-' || c == '/' || c == '=' || c == ',';
+    if (!ok) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::string(path);
+  // A control byte inside single quotes would reach the terminal raw; the
+  // $'...' form spells every byte out and still names the same file.
+  bool control = false;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) control = true;
+  }
+  if (control) {
+    static const char hex[] = "0123456789abcdef";
+    std::string q = "$'";
+    for (char c : path) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u == 0x7f) {
+        q += "\\x";
+        q += hex[u >> 4];
+        q += hex[u & 15];
+      } else {
+        if (c == '\'' || c == '\\') q += '\\';
+        q += c;
+      }
+    }
+    return q + "'";
+  }
+  std::string q = "'";
+  for (char c : path) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
 }  // namespace lumoro

@@ -62,4 +62,10 @@ std::string shown(std::string_view input);
 // One byte of input: "letter 'x'" when printable, else "byte 0x0d".
 std::string shownletter(char c);
 
+// The path as one shell word: unchanged when it holds only letters, digits
+// and "._+-/=,", otherwise in single quotes, or, when it holds a control
+// byte, in the $'...' form with that byte as \xHH, so that the hint never
+// puts a raw control byte on the terminal.
+std::string shellword(std::string_view path);
+
 }  // namespace lumoro

@@ -105,50 +105,6 @@ std::vector<std::string> exchangenames(const std::string& before, const std::str
   return files;
 }
 
-std::string shellword(std::string_view path) {
-  bool plain = !path.empty();
-  for (char c : path) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '.' || c == '_' || c == '+' || c == '-' || c == '/' || c == '=' || c == ',';
-    if (!ok) {
-      plain = false;
-      break;
-    }
-  }
-  if (plain) return std::string(path);
-  // A control byte inside single quotes would reach the terminal raw; the
-  // $'...' form spells every byte out and still names the same file.
-  bool control = false;
-  for (char c : path) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) control = true;
-  }
-  if (control) {
-    static const char hex[] = "0123456789abcdef";
-    std::string q = "$'";
-    for (char c : path) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u == 0x7f) {
-        q += "\\x";
-        q += hex[u >> 4];
-        q += hex[u & 15];
-      } else {
-        if (c == '\'' || c == '\\') q += '\\';
-        q += c;
-      }
-    }
-    return q + "'";
-  }
-  std::string q = "'";
-  for (char c : path) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
-}
-
 void exchangelock::release() {
   if (fd_ >= 0) ::close(fd_);  // the lock goes with the last descriptor
   if (previous_ >= 0) ::close(previous_);
@@ -213,11 +169,11 @@ bool exchangelock::create(const std::string& path) {
     throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
   };
   // Made and locked under a name of this process, then linked into place:
-  // the file appears already locked.
+  // the file appears already locked. Only the real name being taken means
+  // another run came first; this process's own name blocked is an error,
+  // which waiting or trying again would meet for ever.
   const std::string temp = temporaryname(path);
-  ::unlink(temp.c_str());
-  fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) return refuse(errno);
+  fd_ = createtemporary(temp, path, O_RDWR);
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     const int linked = ::link(temp.c_str(), path.c_str());
     const int err = errno;
@@ -238,10 +194,7 @@ bool exchangelock::create(const std::string& path) {
 
 void exchangelock::renew(const std::string& path) {
   const std::string temp = temporaryname(path);
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(errno));
+  const int fd = createtemporary(temp, path, O_RDWR);
   // Nobody else knows the new file yet: the lock cannot be busy, and a file
   // system without locks leaves it unlocked, as the old one was.
   ::flock(fd, LOCK_EX | LOCK_NB);
@@ -270,9 +223,8 @@ void refuselink(const std::string& path) {
 
 void createempty(const std::string& path) {
   const std::string temp = temporaryname(path);
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+  const int fd = createtemporary(temp, path, O_WRONLY);
+  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
@@ -356,20 +308,21 @@ bool linefile::open(const std::string& path, bool overwrite) {
   path_ = path;
   temp_.clear();
   refuselink(path);
-  const std::string& made = overwrite ? (temp_ = temporaryname(path)) : path;
-  if (overwrite) ::unlink(made.c_str());
-  fd_ = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    const int err = errno;
-    temp_.clear();
-    if (err == EEXIST && !overwrite) {
+  if (overwrite) {
+    temp_ = temporaryname(path);
+    fd_ = createtemporary(temp_, path, O_WRONLY);
+    tempguard_.guard(temp_);
+  } else {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      const int err = errno;
+      if (err != EEXIST)
+        throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
       refuselink(path);
       return false;
     }
-    throw Error("cannot create exchange file " + shown(path) + ": " + std::strerror(err));
   }
   written_ = true;
-  if (overwrite) tempguard_.guard(temp_);
   buffer_.reserve(std::size_t{1} << 20);
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include "control/commandline.h"  // isregularfile
 #include "control/runfiles.h"
+#include "control/texts.h"  // shellword
 #include "control/value.h"
 #include "dozerur/dozerur.h"
 
@@ -40,12 +41,6 @@ std::vector<std::string> exchangenames(const std::string& before, const std::str
                                        int count);
 // The longest last part of an exchange file name kept as it is.
 inline constexpr std::size_t longestexchangename = 255 - temporaryroom;
-
-// The path as one shell word: unchanged when it holds only letters, digits
-// and "._+-/=,", otherwise in single quotes, or, when it holds a control
-// byte, in the $'...' form with that byte as \xHH, so that the hint never
-// puts a raw control byte on the terminal.
-std::string shellword(std::string_view path);
 
 // The advisory lock of a set of exchange files, on its reads file: held
 // (exclusive) by the run that prepares the set, for as long as it does, and

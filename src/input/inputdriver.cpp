@@ -2,6 +2,7 @@
 
 #include "control/errors.h"
 #include "control/output.h"
+#include "control/runfiles.h"
 #include "control/texts.h"
 #include "input/basereaders.h"
 #include "input/colourreaders.h"
@@ -61,8 +62,14 @@ ReadPool readlibrary(const std::string& infile1, const std::string& infile2, std
   // The line goes to the current output (during a run the progress log, which
   // a user need not look at), so the failure is also reported on its own.
   out().print("file format can not read:" + infile1);
+  // A compressed name holding plain letters gets here; compressed content
+  // was refused at start.
+  const std::string decompress = decompresscommand(infile1, "");
   throw Error("cannot read " + shown(infile1) +
-              ": its extension is none of fa, fasta, fq, fatq, fastq, csfa, csfasta");
+              ": its extension is none of fa, fasta, fq, fatq, fastq, csfa, csfasta" +
+              (decompress.empty() ? ""
+                                  : "; compressed reads are not read: decompress them first (" +
+                                        decompress + ")"));
 }
 
 // One record per text, in order.

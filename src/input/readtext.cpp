@@ -171,6 +171,15 @@ std::string_view matenamecheck::name(std::string_view header, char sign) {
   return header;
 }
 
+bool matenamecheck::numberedmates(std::string_view n1, std::string_view n2) {
+  const std::size_t n = n1.size();
+  if (n < 2 || n2.size() != n) return false;
+  const char a = n1[n - 1], b = n2[n - 1];
+  const bool onetwo = (a == '1' && b == '2') || (a == '2' && b == '1');
+  return onetwo && std::string_view("/._:").find(n1[n - 2]) != std::string_view::npos &&
+         n1.substr(0, n - 1) == n2.substr(0, n - 1);
+}
+
 void matenamecheck::note(const LineReader& f1, std::string_view n1, const LineReader& f2,
                          std::string_view n2, std::uint64_t pair) {
   if (differ_++ > 0) return;

@@ -123,7 +123,11 @@ class framingcheck {
 // from one file puts every later pair out of step without a sign in the
 // reads themselves. Their names tell: the name of a header is its text
 // after the leading sign, up to the first blank (space or tab), less a
-// trailing "/1" or "/2". The first pair whose two names differ is kept with
+// trailing "/1" or "/2". Two names that differ only in a last "1" against a
+// last "2" after the same one of "/", ".", "_" or ":" are one pair too
+// (read archives' paired dumps name mates "SRR1.1" and "SRR1.2"); mates out
+// of step still differ in the rest of their names from the next pair on.
+// The first pair whose two names differ is kept with
 // its lines, the others counted, and one warning at the end of reading names
 // them; reading goes on as before. No allocation but for that first pair.
 class matenamecheck {
@@ -136,8 +140,11 @@ class matenamecheck {
                std::string_view header2, char sign, std::uint64_t pair) {
     const std::string_view n1 = name(header1, sign);
     const std::string_view n2 = name(header2, sign);
-    if (n1 != n2) note(f1, n1, f2, n2, pair);
+    if (n1 != n2 && !numberedmates(n1, n2)) note(f1, n1, f2, n2, pair);
   }
+  // Whether the two names differ only in a last "1" and "2" after the same
+  // separator.
+  static bool numberedmates(std::string_view n1, std::string_view n2);
   // "<file1> and <file2>: the names of pair P differ: "<name1>" (<file1>,
   // line L1) and "<name2>" (<file2>, line L2); D of N pairs differ. ..." as
   // one warning, when any pair differed; `pairs` is the number read.

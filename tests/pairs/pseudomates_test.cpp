@@ -138,10 +138,11 @@ TEST_F(PseudoMatesTest, CheckFollowsTheMetricAndTheUnconditionalBound) {
   // end), its last 14 the tail stretch (B's first 14): with m_mer 4 the
   // head's tolerance is 5 mismatches and the tail's only 3. Head mismatches
   // go on even letters from the piece's start, tail ones on odd letters
-  // from 21, which the head stretch does not cover.
+  // from 21, which the head stretch does not cover: the 30-letter piece has
+  // room for 5 of them (at() keeps a row from writing past its end).
   auto spoiled = [&](std::size_t head, std::size_t tail) {
     std::string p = stretch(20, 50);
-    auto flip = [&p](std::size_t i) { p[i] = p[i] == 'A' ? 'C' : 'A'; };
+    auto flip = [&p](std::size_t i) { p.at(i) = p.at(i) == 'A' ? 'C' : 'A'; };
     for (std::size_t i = 0; i < head; ++i) flip(2 * i);
     for (std::size_t i = 0; i < tail; ++i) flip(21 + 2 * i);
     return p;
@@ -157,7 +158,7 @@ TEST_F(PseudoMatesTest, CheckFollowsTheMetricAndTheUnconditionalBound) {
       {"approximate", 5, 0, Value(4), true},   {"approximate", 6, 0, Value(4), false},
       {"approximate", 0, 3, Value(4), true},   {"approximate", 0, 4, Value(4), false},
       {"approximate", 5, 3, Value(4), true},   {"approximate", 5, 0, Value(20), false},
-      {"unconditional", 12, 6, Value(4), true}, {"alignment", 5, 0, Value(4), true},
+      {"unconditional", 12, 5, Value(4), true}, {"alignment", 5, 0, Value(4), true},
       {"alignment", 6, 0, Value(4), false},    {"alignment", 0, 3, Value(4), true},
       {"alignment", 0, 4, Value(4), false},    {"any other", 6, 0, Value(4), false},
   };
