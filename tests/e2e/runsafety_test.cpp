@@ -49,6 +49,21 @@ struct Started {
     waitpid(pid, &ws, 0);
     return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
   }
+  // As wait(), or -1 (the process killed) when it has not ended within
+  // `seconds`.
+  int waitwithin(int seconds) const {
+    int ws = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (waitpid(pid, &ws, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  }
 };
 
 // Starts lumoro in `dir`; standard error goes to `errors` (or nowhere).
@@ -237,6 +252,45 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
        "Option -ss: \"0\" is not an integer of at least 1.\n" + usage,
        "lumoro: error: Option -ss: \"0\" is not an integer of at least 1.\n", inputs},
       {"-is at its largest runs", nullptr, with({"-is", "1000000"}), 0, "", "", {}},
+      // Compressed reads are refused before anything is written, with the
+      // command that decompresses them, whatever their name says.
+      {"gzip under a read extension",
+       [](const fs::path& d) { writefile(d / "z_1.fq", std::string("\x1f\x8b\x08\0rest", 8)); },
+       {"-k", "31", "-i1", "z_1.fq", "-i2", "r_2.fq"}, 1, "",
+       "lumoro: error: read file z_1.fq is gzip-compressed; decompress it first: gzip -dc z_1.fq "
+       "> z_1.decompressed.fq\n",
+       plus(inputs, {"z_1.fq"})},
+      {"bzip2 mate file named as such",
+       [](const fs::path& d) { writefile(d / "r_2.fq.bz2", "BZh91AY&SY"); },
+       {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq.bz2"}, 1, "",
+       "lumoro: error: read file r_2.fq.bz2 is bzip2-compressed; decompress it first: bunzip2 -k "
+       "r_2.fq.bz2\n",
+       plus(inputs, {"r_2.fq.bz2"})},
+      {"xz in a second library",
+       [](const fs::path& d) {
+         writefile(d / "x_1.fq.xz", std::string("\xfd" "7zXZ\0\0\x04", 8));
+         fs::copy_file(d / "r_2.fq", d / "x_2.fq");
+       },
+       {"-k", "31", "-i1", "r_1.fq,x_1.fq.xz", "-i2", "r_2.fq,x_2.fq"}, 1, "",
+       "lumoro: error: read file x_1.fq.xz is xz-compressed; decompress it first: unxz -k "
+       "x_1.fq.xz\n",
+       plus(inputs, {"x_1.fq.xz", "x_2.fq"})},
+      {"zstd in a folder whose name needs quotes",
+       [](const fs::path& d) {
+         fs::create_directory(d / "my reads");
+         writefile(d / "my reads" / "s", "\x28\xb5\x2f\xfd" "data");
+       },
+       {"-k", "31", "-i1", "my reads/s"}, 1, "",
+       "lumoro: error: read file my reads/s is zstd-compressed; decompress it first: zstd -dc "
+       "'my reads/s' > 'my reads/s.decompressed'\n",
+       plus(inputs, {"my reads"})},
+      {"plain reads under a compressed name",
+       [](const fs::path& d) { fs::copy_file(d / "r_1.fq", d / "p_1.fq.gz"); },
+       {"-k", "31", "-i1", "p_1.fq.gz", "-i2", "r_2.fq"}, 1, "",
+       "lumoro: error: cannot read p_1.fq.gz: its extension is none of fa, fasta, fq, fatq, "
+       "fastq, csfa, csfasta; compressed reads are not read: decompress them first (gunzip -k "
+       "p_1.fq.gz)\n",
+       plus(inputs, {"p_1.fq.gz", "(log)"})},
       // Reads changed under the same names are never taken for the old ones.
       {"reads with other letters, same names and count",
        [&](const fs::path& d) {
@@ -375,6 +429,72 @@ TEST_F(RunSafety, RunKilledWhilePreparingTheSetNeverBlocksTheNext) {
       EXPECT_EQ(readfile(d / exchange(n, pairtags)), readfile(dir_ / "clean" / exchange(n, pairtags)))
           << n;
     for (const auto& name : list(d)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
+}
+
+// A name the run makes its files under, taken by a folder (or, in a shared
+// folder with the sticky bit, by another user's file): the run ends at once
+// with one error line naming that name, never retrying for ever, and leaves
+// the folder; a result's temporary name moves on to the next serial.
+TEST_F(RunSafety, BlockedTemporaryNameEndsTheRunNamingIt) {
+  const auto [contigs, scaffolds] = cleanresults();
+  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  auto blocked = [](int n) {
+    return [n](const std::string& pid) {
+      const std::string temp = exchange(n, pairtags) + ".tmp" + pid;
+      return "lumoro: error: cannot create " + temp + ", the temporary file of " +
+             exchange(n, pairtags) + ": a folder stands under that name\n";
+    };
+  };
+  struct Case {
+    const char* name;
+    std::string temp;  // the name blocked, less the process id and what follows it
+    std::string after;  // after the process id
+    bool cleanset;      // a clean run's set without file 3 is there
+    std::function<std::string(const std::string&)> err;  // from the process id; null: status 0
+  } cases[] = {
+      {"reads file, first step", exchange(1, pairtags) + ".tmp", "", false, blocked(1)},
+      {"reads file, redo", exchange(1, pairtags) + ".tmp", "", true, blocked(1)},
+      {"marker", exchange(6, pairtags) + ".tmp", "", false, blocked(6)},
+      {"initial contigs of the library",
+       exchange(2, pairtags) + ".tmp", "", false,
+       [](const std::string& pid) {
+         const std::string temp = exchange(2, pairtags) + ".tmp" + pid;
+         return "lumoro: error: the companion library failed on exchange file " +
+                exchange(1, pairtags) + ": cannot create " + temp + " for " +
+                exchange(2, pairtags) + ": File exists\n";
+       }},
+      {"contig result", "out_contig.fasta.tmp", ".0", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = folder("blocked");
+    if (c.cleanset) {
+      for (int n = 1; n <= 6; ++n)
+        fs::copy_file(dir_ / "clean" / exchange(n, pairtags), d / exchange(n, pairtags));
+      fs::remove(d / exchange(3, pairtags));
+    }
+    const std::string name = c.temp, after = c.after;
+    Started s = start(d, args, dir_ / "errors", 0, [&] {
+      if (mkdir((name + std::to_string(getpid()) + after).c_str(), 0700) != 0) _exit(126);
+    });
+    const std::string pid = std::to_string(s.pid);
+    // A run that retries for ever is ended here, not by the suite's limit.
+    const int status = s.waitwithin(30);
+    ASSERT_NE(status, -1) << "the run did not end";
+    EXPECT_EQ(status, c.err ? 1 : 0);
+    const fs::path blockedname = d / (name + pid + after);
+    EXPECT_TRUE(fs::is_directory(blockedname));
+    if (c.err) {
+      EXPECT_EQ(readfile(dir_ / "errors"), c.err(pid));
+      // Nothing of the run's own making is left under a temporary name.
+      for (const auto& n : list(d))
+        if (n != blockedname.filename()) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+    } else {
+      EXPECT_EQ(readfile(dir_ / "errors"), "");
+      EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);
+      EXPECT_EQ(readfile(d / "out_scaffold.fasta"), scaffolds);
+    }
   }
 }
 

@@ -295,6 +295,45 @@ TEST_F(ExchangeNames, NothingIsWrittenThroughALinkUnderAnExchangeName) {
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// A name of this process's own that it cannot take (a folder under it, or
+// another user's file in a folder with the sticky bit) would be met again
+// by every retry: each step that makes a file under it stops, naming it,
+// and leaves the name as it found it.
+TEST_F(ExchangeNames, BlockedTemporaryNameStopsTheStepNamingIt) {
+  namespace fs = std::filesystem;
+  struct Step {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  } steps[] = {
+      {"reads file, first made", [](const std::string& p) { exchangelock().create(p); }},
+      {"reads file, redone",
+       [](const std::string& p) {
+         writefile(p, "earlier reads\n");
+         exchangelock lock;
+         ASSERT_EQ(lock.take(p, true, false), exchangelock::outcome::held);
+         lock.renew(p);
+       }},
+      {"marker", [](const std::string& p) { createempty(p); }},
+      {"list file written anew", [](const std::string& p) { linefile().open(p, true); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string file = path("f");
+    fs::remove(file);
+    const std::string temp = temporaryname(file);
+    fs::create_directory(temp);
+    try {
+      step.make(file);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot create " + temp + ", the temporary file of " +
+                                           file + ": a folder stands under that name");
+    }
+    EXPECT_TRUE(fs::is_directory(temp));
+    fs::remove(temp);
+  }
+}
+
 TEST_F(ExchangeNames, ShellWordQuotesOnlyWhenNeeded) {
   EXPECT_EQ(shellword("data/systemfilec1-40-1-0.3-x.fa+y.fa=1,2_a"),
             "data/systemfilec1-40-1-0.3-x.fa+y.fa=1,2_a");

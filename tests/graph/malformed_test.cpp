@@ -91,7 +91,7 @@ class Malformed : public testing::GraphTest {
   }
 };
 
-TEST_F(Malformed, EveryCaseGivesAClearMessageOrTheSpecifiedResult) {
+TEST_F(Malformed, EachBadInputStopsWithAMessageNamingItOrRunsToItsUsualResult) {
   const std::string usage = shortusagetext();
   const std::string longitem(1000000, 'x');
   // Lines "=" (two words for two bytes) up to one byte past 1 MiB.

@@ -61,18 +61,28 @@ TEST_F(ResultFiles, NodesThatAreNotFilesAreNeverReplaced) {
 }
 
 // Temporary files of runs that no longer exist go when the same result is
-// written again; those of live processes and other names stay.
+// written again; those of live processes stay, and so does every name this
+// program never makes, whatever process id it seems to hold: a user's notes
+// kept beside a result are not a leftover.
 TEST_F(ResultFiles, TemporaryFilesOfDeadRunsAreRemoved) {
   const std::string dead = std::to_string(deadpid());
   const std::string live = std::to_string(::getppid());
-  for (const std::string& n : std::vector<std::string>{"out_contig.fasta.tmp" + dead + ".0", "out_contig.fasta.tmp" + dead,
-        "out_contig.fasta.tmp" + live + ".0", "out_contig.fasta.tmpx", "other.tmp" + dead})
+  const std::string base = "out_contig.fasta.tmp";
+  const std::vector<std::string> kept{
+      "other.tmp" + dead,         base + live + ".0",         base + "x",
+      base + dead + ".notes",     base + dead + ".0.bak",     base + dead + "x",
+      base + dead + ".",          base + "+" + dead,          base + "-" + dead,
+      base + dead + ".-1",        base + dead + "..0",        base + " " + dead,
+  };
+  for (const std::string& n : kept) std::ofstream(path(n)) << "a user's";
+  for (const std::string& n : {base + dead + ".0", base + dead, base + dead + ".17"})
     std::ofstream(path(n)) << "half";
   writeresultfile(path("out_contig.fasta"), ">1\nACGT\n");
   EXPECT_EQ(testing::readfile(path("out_contig.fasta")), ">1\nACGT\n");
-  EXPECT_EQ(names(), (std::vector<std::string>{"other.tmp" + dead, "out_contig.fasta",
-                                               "out_contig.fasta.tmp" + live + ".0",
-                                               "out_contig.fasta.tmpx"}));
+  std::vector<std::string> expected = kept;
+  expected.push_back("out_contig.fasta");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
 }
 
 }  // namespace
