@@ -83,8 +83,9 @@ void refusecompressed(const std::string& path) {
 }
 
 // What would fail only after the whole work is refused before a read is
-// read: compressed read files, folders that cannot take the results or the exchange files, and
-// results that would replace an input or a node that is not a file.
+// read: compressed read files, folders that cannot take the results or the
+// exchange files, and results that would replace an input or a node that is
+// not a file.
 void checkfiles(const Parameters& p) {
   for (const auto& input : inputnames(p)) refusecompressed(input);
   const std::string resultfolder = folderof(p.outname);

@@ -309,8 +309,9 @@ bool linefile::open(const std::string& path, bool overwrite) {
   temp_.clear();
   refuselink(path);
   if (overwrite) {
-    temp_ = temporaryname(path);
-    fd_ = createtemporary(temp_, path, O_WRONLY);
+    const std::string temp = temporaryname(path);
+    fd_ = createtemporary(temp, path, O_WRONLY);
+    temp_ = temp;  // only once it is this run's own, to remove
     tempguard_.guard(temp_);
   } else {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
