@@ -1,7 +1,8 @@
 // The strand-specific contig sets' own bounds, on both contig kinds: the
-// isolated-contig filter at 100 letters and the weight bounds of the second
-// set (min(idealnumber * 0.6, w * 0.5)) and of the fifth (min(idealnumber *
-// 0.8, w * 0.6)), each times homogeneousparameter.
+// isolated-contig filters at 100 letters (in the first set, and after the
+// tip cleaner in the third) and the weight bounds of the second set
+// (min(idealnumber * 0.6, w * 0.5)) and of the fifth (min(idealnumber * 0.8,
+// w * 0.6)), each times homogeneousparameter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -98,6 +99,19 @@ TEST_F(StrandSetsTest, BoundsOnSlotAndNodeContigs) {
        {150, 99, 99, 150, 100},
        {150, 99, 99, 150, 100},
        {150 + 99 - 8, 99 + 150 - 8, 100}},
+      // The filter after the tip cleaner has its own 100. Each pair stays
+      // apart through the first two sets because a 15-letter tip also
+      // enters the second contig's start; the cleaner drops the tips, the
+      // pairs merge into contigs of 99 and 100 letters that nothing links,
+      // and only the 100 is left.
+      {"isolated filter at 100 letters after the tip cleaner",
+       -0.8,
+       5,
+       {{50, 5}, {57, 5}, {15, 5}, {50, 5}, {58, 5}, {15, 5}},
+       {{0, 1}, {2, 1}, {3, 4}, {5, 4}},
+       {50, 57, 15, 50, 58, 15},
+       {50, 57, 15, 50, 58, 15},
+       {50 + 58 - 8}},
       // idealnumber binds: 6 in the second set (weight 5 goes, 6 stays),
       // 8 in the fifth (6 and 7 go, 8 stays).
       {"idealnumber times 0.6, then 0.8",
