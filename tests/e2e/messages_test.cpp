@@ -56,12 +56,6 @@ TEST_F(Messages, EveryStopEndsWithOneErrorLine) {
   const std::string usage = lumoro::shortusagetext();
   const std::string help = lumoro::helptext();
   const std::vector<std::string> inputs{"r_1.fq", "r_2.fq"};
-  const std::vector<std::string> paired{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
-  auto with = [&](std::vector<std::string> extra) {
-    std::vector<std::string> a = paired;
-    a.insert(a.end(), extra.begin(), extra.end());
-    return a;
-  };
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // besides the mates
@@ -77,10 +71,10 @@ TEST_F(Messages, EveryStopEndsWithOneErrorLine) {
        "lumoro: error: missing.fq not found."},
       {"files that do not match", {}, {"-i1", "r_1.fq", "-i2", "r_2.fq,r_1.fq"},
        "Files not match.\n" + usage, "lumoro: error: Files not match."},
-      {"an option value refused", {}, with({"-k", "0"}),
+      {"an option value refused", {}, pairedargs({"-k", "0"}),
        "Option -k: \"0\" is not an integer of at least 1.\n" + usage,
        "lumoro: error: Option -k: \"0\" is not an integer of at least 1."},
-      {"a value option takes -h as its value", {}, with({"-k", "-h"}),
+      {"a value option takes -h as its value", {}, pairedargs({"-k", "-h"}),
        "Option -k: \"-h\" is not an integer of at least 1.\n" + usage,
        "lumoro: error: Option -k: \"-h\" is not an integer of at least 1."},
       {"a configuration file that cannot be read", {}, {"config", "missing.cfg"},
@@ -91,7 +85,7 @@ TEST_F(Messages, EveryStopEndsWithOneErrorLine) {
        "Configuration file bad.cfg, line 2: no \"=\" between option and value.\n" + usage,
        "lumoro: error: Configuration file bad.cfg, line 2: no \"=\" between option and value."},
       // Refused at start before any read is read: the error report alone.
-      {"results into a missing folder", {}, with({"-o", "missing/x"}), "",
+      {"results into a missing folder", {}, pairedargs({"-o", "missing/x"}), "",
        "lumoro: error: cannot write the results of -o missing/x: folder missing does not exist"},
       // A step's own stop: the console line, then why on standard error.
       {"no read longer than -k", {}, {"-k", "100", "-i1", "r_1.fq"},
@@ -104,7 +98,7 @@ TEST_F(Messages, EveryStopEndsWithOneErrorLine) {
        "start:\nThe -k is larger than the length of read, so retry with a smaller number.\n",
        "lumoro: error: No read was kept: the read files hold no record."},
       // The help is asked for: status 1 as the help has always ended, no error.
-      {"-h", {}, with({"-h"}), help, ""},
+      {"-h", {}, pairedargs({"-h"}), help, ""},
       {"-H with a missing input", {}, {"-i1", "missing.fq", "-H"}, help, ""},
   };
   for (const auto& c : cases) {
@@ -147,7 +141,7 @@ TEST_F(Messages, AnInsertSizePastAnyLibraryIsRefusedAtStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const fs::path d = folder("huge");
-    std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+    std::vector<std::string> args = pairedargs();
     args.insert(args.end(), c.args.begin(), c.args.end());
     const Outcome o = run(d, args);
     EXPECT_EQ(o.status, 1);
@@ -156,7 +150,7 @@ TEST_F(Messages, AnInsertSizePastAnyLibraryIsRefusedAtStart) {
     EXPECT_EQ(lumoro::testing::listnames(d), (std::vector<std::string>{"r_1.fq", "r_2.fq"}));
   }
   const fs::path d = folder("largest");
-  const Outcome o = run(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq", "-is", "1000000"});
+  const Outcome o = run(d, pairedargs({"-is", "1000000"}));
   EXPECT_EQ(o.status, 0) << o.out << o.err;
   EXPECT_EQ(o.err, "");
 }
@@ -171,7 +165,7 @@ TEST_F(Messages, MatesOutOfStepAreToldAndTheRunGoesOn) {
   std::string text;
   for (const auto& r : first) text += r;
   writefile(d / "r_1.fq", text);
-  const Outcome o = run(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+  const Outcome o = run(d, pairedargs());
   EXPECT_EQ(o.status, 0) << o.out << o.err;
   EXPECT_EQ(o.err,
             "lumoro: warning: r_1.fq ended at line 2396, before r_2.fq; the 1 record left in "
@@ -181,7 +175,7 @@ TEST_F(Messages, MatesOutOfStepAreToldAndTheRunGoesOn) {
             "paired by their position in the files: a record missing from one file puts every "
             "later pair out of step.\n");
   // In step, nothing is said.
-  const Outcome clean = run(folder("clean"), {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+  const Outcome clean = run(folder("clean"), pairedargs());
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.err, "");
 }
@@ -203,7 +197,7 @@ TEST_F(Messages, AnOlderScaffoldFileBesideSingleReadContigsIsNamed) {
   const Outcome other = run(d, {"-k", "31", "-i1", "r_1.fq", "-o", "other"});
   EXPECT_EQ(other.status, 0);
   EXPECT_EQ(other.err, "");
-  const Outcome paired = run(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+  const Outcome paired = run(d, pairedargs());
   EXPECT_EQ(paired.status, 0);
   EXPECT_EQ(paired.err, "");
   EXPECT_NE(readfile(d / "out_scaffold.fasta"), older);

@@ -140,7 +140,7 @@ class RunSafety : public lumoro::testing::PairedRunTest {
   // The result files of a clean run in a folder of its own.
   std::pair<std::string, std::string> cleanresults() {
     fs::path d = folder("clean");
-    Outcome r = run(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"});
+    Outcome r = run(d, pairedargs());
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     return {readfile(d / "out_contig.fasta"), readfile(d / "out_scaffold.fasta")};
   }
@@ -150,12 +150,6 @@ class RunSafety : public lumoro::testing::PairedRunTest {
 TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
   const std::string usage = lumoro::shortusagetext();
   const std::vector<std::string> inputs{"r_1.fq", "r_2.fq"};
-  const std::vector<std::string> paired{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
-  auto with = [&](std::vector<std::string> extra) {
-    std::vector<std::string> a = paired;
-    a.insert(a.end(), extra.begin(), extra.end());
-    return a;
-  };
   auto allexchange = [](const std::string& tags) {
     std::vector<std::string> names;
     for (int n = 1; n <= 6; ++n) names.push_back(exchange(n, tags));
@@ -183,21 +177,22 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
     std::string says = "";          // a line standard output holds, when `out` is empty
   } cases[] = {
       // Folders that cannot take what the run writes: refused before a read is read.
-      {"-o into a missing folder", nullptr, with({"-o", "missing/x"}), 1, "",
+      {"-o into a missing folder", nullptr, pairedargs({"-o", "missing/x"}), 1, "",
        "lumoro: error: cannot write the results of -o missing/x: folder missing does not exist\n",
        inputs},
-      {"-o under a regular file", nullptr, with({"-o", "r_1.fq/x"}), 1, "",
+      {"-o under a regular file", nullptr, pairedargs({"-o", "r_1.fq/x"}), 1, "",
        "lumoro: error: cannot write the results of -o r_1.fq/x: folder r_1.fq is not a folder\n",
        inputs},
       // A result name the file system cannot hold (its temporary file needs
       // room too) is refused before the work, not when it is written.
-      {"-o too long for the scaffold file", nullptr, with({"-o", std::string(226, 'x')}), 1, "",
+      {"-o too long for the scaffold file", nullptr, pairedargs({"-o", std::string(226, 'x')}), 1,
+       "",
        "lumoro: error: the result file name " + std::string(226, 'x') +
            "_scaffold.fasta is too long: its last part has 241 bytes, at most 240 can be "
            "written; choose a shorter -o\n",
        inputs},
       {"-o at the longest result name", [](const fs::path& d) { fs::create_directory(d / "d"); },
-       with({"-o", "d/" + std::string(225, 'x')}), 0, "", "", {}},
+       pairedargs({"-o", "d/" + std::string(225, 'x')}), 0, "", "", {}},
       // Results never replace inputs or nodes that are not files.
       {"result named as an input",
        [](const fs::path& d) { fs::copy_file(d / "r_1.fq", d / "r_contig.fasta"); },
@@ -207,12 +202,12 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
        plus(inputs, {"r_contig.fasta"})},
       {"result name linked to an input",
        [](const fs::path& d) { fs::create_symlink("r_2.fq", d / "x_scaffold.fasta"); },
-       with({"-o", "x"}), 1, "",
+       pairedargs({"-o", "x"}), 1, "",
        "lumoro: error: the result file x_scaffold.fasta would replace the input file r_2.fq; "
        "choose another -o\n",
        plus(inputs, {"x_scaffold.fasta"})},
       {"result name held by a folder",
-       [](const fs::path& d) { fs::create_directory(d / "out_contig.fasta"); }, paired, 1, "",
+       [](const fs::path& d) { fs::create_directory(d / "out_contig.fasta"); }, pairedargs(), 1, "",
        "lumoro: error: the result file out_contig.fasta exists and is not a regular file\n",
        plus(inputs, {"out_contig.fasta"})},
       // Names of results this run never writes refuse nothing.
@@ -221,7 +216,7 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
          fs::create_directory(d / "out_contig.fa");
          fs::create_directory(d / "out_map.rtf");
        },
-       paired, 0, "", "", {}},
+       pairedargs(), 0, "", "", {}},
       {"folder named as the scaffolds of a single-end run",
        [](const fs::path& d) { fs::create_directory(d / "out_scaffold.fasta"); },
        {"-k", "31", "-i1", "r_1.fq"}, 0, "", "", {}},
@@ -231,13 +226,13 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
        "lumoro: error: Option -p: 45 leaves no k-mer part for -k 40: -k / (-p + 1) must be at "
        "least 1.\n",
        inputs},
-      {"-is 0", nullptr, with({"-is", "0"}), 1,
+      {"-is 0", nullptr, pairedargs({"-is", "0"}), 1,
        "Option -is: \"0\" is not an integer from 1 to 1000000.\n" + usage,
        "lumoro: error: Option -is: \"0\" is not an integer from 1 to 1000000.\n", inputs},
-      {"-is past any library", nullptr, with({"-is", "1000000000"}), 1,
+      {"-is past any library", nullptr, pairedargs({"-is", "1000000000"}), 1,
        "Option -is: \"1000000000\" is not an integer from 1 to 1000000.\n" + usage,
        "lumoro: error: Option -is: \"1000000000\" is not an integer from 1 to 1000000.\n", inputs},
-      {"-is at the 64-bit edge", nullptr, with({"-is", "9223372036854775807"}), 1,
+      {"-is at the 64-bit edge", nullptr, pairedargs({"-is", "9223372036854775807"}), 1,
        "Option -is: \"9223372036854775807\" is not an integer from 1 to 1000000.\n" + usage,
        "lumoro: error: Option -is: \"9223372036854775807\" is not an integer from 1 to "
        "1000000.\n",
@@ -248,10 +243,10 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
        "lumoro: error: Option -is: \"300,-1\" holds -1, which is not an integer from 1 to "
        "1000000.\n",
        inputs},
-      {"-ss 0", nullptr, with({"-ss", "0"}), 1,
+      {"-ss 0", nullptr, pairedargs({"-ss", "0"}), 1,
        "Option -ss: \"0\" is not an integer of at least 1.\n" + usage,
        "lumoro: error: Option -ss: \"0\" is not an integer of at least 1.\n", inputs},
-      {"-is at its largest runs", nullptr, with({"-is", "1000000"}), 0, "", "", {}},
+      {"-is at its largest runs", nullptr, pairedargs({"-is", "1000000"}), 0, "", "", {}},
       // Compressed reads are refused before anything is written, with the
       // command that decompresses them, whatever their name says.
       {"gzip under a read extension",
@@ -294,19 +289,19 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       // Reads changed under the same names are never taken for the old ones.
       {"reads with other letters, same names and count",
        [&](const fs::path& d) {
-         ASSERT_EQ(run(d, with({"-o", "first"})).status, 0);
+         ASSERT_EQ(run(d, pairedargs({"-o", "first"})).status, 0);
          std::string changed = mate1_;
          changed[changed.find('\n') + 1] = changed[changed.find('\n') + 1] == 'A' ? 'C' : 'A';
          writefile(d / "r_1.fq", changed);
        },
-       with({"-o", "second"}), 1, "",
+       pairedargs({"-o", "second"}), 1, "",
        "lumoro: error: exchange file " + exchange(1, pairtags) +
            " does not hold the 1200 reads of this run" + otherreads,
        plus(plus(inputs, allexchange(pairtags)),
             {"first_contig.fasta", "first_scaffold.fasta", "(log)"})},
       {"-i2 from another folder under the same name",
        [&](const fs::path& d) {
-         ASSERT_EQ(run(d, with({"-o", "first"})).status, 0);
+         ASSERT_EQ(run(d, pairedargs({"-o", "first"})).status, 0);
          fs::create_directory(d / "other");
          writefile(d / "other" / "r_2.fq", mate1_);
        },
@@ -318,7 +313,7 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       // A reads file whose run is gone is prepared again, at once.
       {"reads file of a run that is gone",
        [&](const fs::path& d) { writefile(d / exchange(1, pairtags), "half written\n"); },
-       paired, 0, "", "",
+       pairedargs(), 0, "", "",
        plus(plus(inputs, allexchange(pairtags)), {"out_contig.fasta", "out_scaffold.fasta"}),
        "\nThe run that wrote " + exchange(1, pairtags) +
            " is gone; this run prepares the exchange files.\nFinish the first step.\n"},
@@ -386,7 +381,7 @@ TEST_F(RunSafety, LongInputNamesGiveExchangeNamesTheFileSystemTakes) {
 TEST_F(RunSafety, RunKilledWhilePreparingTheSetNeverBlocksTheNext) {
   const auto [contigs, scaffolds] = cleanresults();
   const std::string reads = readfile(dir_ / "clean" / exchange(1, pairtags));
-  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  const std::vector<std::string> args = pairedargs();
   for (const bool redo : {false, true}) {
     SCOPED_TRACE(redo ? "redo of a set without its reads file" : "first step");
     fs::path d;
@@ -438,7 +433,7 @@ TEST_F(RunSafety, RunKilledWhilePreparingTheSetNeverBlocksTheNext) {
 // the folder; a result's temporary name moves on to the next serial.
 TEST_F(RunSafety, BlockedTemporaryNameEndsTheRunNamingIt) {
   const auto [contigs, scaffolds] = cleanresults();
-  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  const std::vector<std::string> args = pairedargs();
   auto blocked = [](int n) {
     return [n](const std::string& pid) {
       const std::string temp = exchange(n, pairtags) + ".tmp" + pid;
@@ -504,7 +499,7 @@ TEST_F(RunSafety, BlockedTemporaryNameEndsTheRunNamingIt) {
 // would open stops it, naming the link; a temporary name is made anew.
 TEST_F(RunSafety, NothingIsWrittenThroughALinkBesideTheReads) {
   const auto [contigs, scaffolds] = cleanresults();
-  const std::vector<std::string> args{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+  const std::vector<std::string> args = pairedargs();
   const fs::path victim = dir_ / "victim";
   const std::string precious = "someone else's file\n";
   auto linked = [](int n) {
@@ -581,8 +576,8 @@ TEST_F(RunSafety, RunsRacingOnARedoBothFinishWithTheCleanResults) {
       if (name.find("_contig") != std::string::npos || name.find("_scaffold") != std::string::npos)
         fs::remove(d / name);
     fs::remove(d / exchange(3, pairtags));
-    Started a = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq", "-o", "a"});
-    Started b = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq", "-o", "b"});
+    Started a = start(d, pairedargs({"-o", "a"}));
+    Started b = start(d, pairedargs({"-o", "b"}));
     EXPECT_EQ(a.wait(), 0);
     EXPECT_EQ(b.wait(), 0);
     for (const char* run : {"a", "b"}) {
@@ -608,7 +603,7 @@ TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
     for (int attempt = 0; attempt < 10 && !landed; ++attempt) {
       const fs::path d = folder("interrupted");
       const fs::path file1 = d / exchange(1, pairtags), marker = d / exchange(6, pairtags);
-      Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, dir_ / "errors");
+      Started s = start(d, pairedargs(), dir_ / "errors");
       pollfor([&] {
         std::error_code ec;
         return fs::file_size(file1, ec) == reads.size();
@@ -637,7 +632,7 @@ TEST_F(RunSafety, SignalIgnoredAtStartStaysIgnored) {
     SCOPED_TRACE(sig);
     const fs::path d = folder("ignored");
     const fs::path file1 = d / exchange(1, pairtags);
-    Started s = start(d, {"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"}, dir_ / "errors", sig);
+    Started s = start(d, pairedargs(), dir_ / "errors", sig);
     pollfor([&] {
       std::error_code ec;
       return fs::file_size(file1, ec) == reads.size();

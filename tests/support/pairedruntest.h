@@ -33,6 +33,14 @@ class PairedRunTest : public TempDirTest {
     return d;
   }
 
+  // The words of a paired run at -k 31 on the folder's two mate files,
+  // `extra` after them.
+  static std::vector<std::string> pairedargs(std::vector<std::string> extra = {}) {
+    std::vector<std::string> a{"-k", "31", "-i1", "r_1.fq", "-i2", "r_2.fq"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+
   Outcome run(const std::filesystem::path& dir, const std::vector<std::string>& args) {
     return runbinary(dir, dir_ / "capture", args);
   }
