@@ -229,7 +229,13 @@ void setglobals(std::vector<std::string> aa) {
   if (!p.infile2.isnone()) {
     bool mismatch = p.infile1.islist() != p.infile2.islist() ||
                     (p.infile1.islist() && p.infile1.aslist().size() != p.infile2.aslist().size());
-    if (mismatch) inputerror("Files not match.");
+    if (mismatch) {
+      const std::size_t firsts = librarycount(p.infile1), seconds = librarycount(p.infile2);
+      inputerror("Files not match.",
+                 "Files not match: -i1 names " + std::to_string(firsts) +
+                     (firsts == 1 ? " file" : " files") + " and -i2 names " +
+                     std::to_string(seconds) + "; name one -i2 file for each -i1 file.");
+    }
     testnames(p.infile2);
   }
 

@@ -59,23 +59,33 @@ bool processgone(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-// The writer's process id of a temporary name of `base`, or 0 when `name`
-// is not one.
-long temporarywriter(std::string_view name, std::string_view base) {
+// Whether `s` is a number as std::to_string writes one: digits, no leading
+// zero but for "0" itself.
+bool writtennumber(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos &&
+         (s.front() != '0' || s.size() == 1);
+}
+
+// Process ids stay below 2^22 (the kernel's largest pid_max).
+constexpr long pidlimit = 1L << 22;
+
+// The writer's process id of a temporary name of `base` as this program
+// writes them (`base` ".tmp" pid, and with `serials` also `base` ".tmp" pid
+// "." serial), or 0 when `name` is not one: a pid this program could not
+// have written, such as "032704" or one past any pid, is a user's name.
+long temporarywriter(std::string_view name, std::string_view base, bool serials) {
   const std::string_view tmp = ".tmp";
   if (name.size() <= base.size() + tmp.size() || name.substr(0, base.size()) != base ||
       name.substr(base.size(), tmp.size()) != tmp)
     return 0;
   std::string_view rest = name.substr(base.size() + tmp.size());
-  auto digits = [](std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-  };
   const std::size_t dot = rest.find('.');
   const std::string_view id = rest.substr(0, dot);
-  if (!digits(id) || (dot != std::string_view::npos && !digits(rest.substr(dot + 1)))) return 0;
+  if (!writtennumber(id)) return 0;
+  if (dot != std::string_view::npos && !(serials && writtennumber(rest.substr(dot + 1)))) return 0;
   long pid = 0;
   auto r = std::from_chars(id.data(), id.data() + id.size(), pid);
-  if (r.ec != std::errc{}) return 0;
+  if (r.ec != std::errc{} || pid >= pidlimit) return 0;
   return pid;
 }
 
@@ -136,7 +146,7 @@ int createtemporary(const std::string& temp, const std::string& of, int access) 
   throw Error("cannot create " + shown(temp) + ", the temporary file of " + shown(of) + ": " + why);
 }
 
-void removestaletemps(const std::vector<std::string>& paths) {
+void removestaletemps(const std::vector<std::string>& paths, bool serials) {
   namespace fs = std::filesystem;
   std::set<std::string> folders;
   for (const auto& p : paths) folders.insert(folderof(p));
@@ -149,7 +159,7 @@ void removestaletemps(const std::vector<std::string>& paths) {
       for (const auto& p : paths) {
         if (folderof(p) != folder) continue;
         const std::string base = fs::path(p).filename().string();
-        if (processgone(temporarywriter(name, base))) stale.emplace_back(name);
+        if (processgone(temporarywriter(name, base, serials))) stale.emplace_back(name);
       }
     }
     ::closedir(d);
@@ -169,35 +179,61 @@ constexpr compression compressions[] = {
     {"zstd", "\x28\xb5\x2f\xfd", ".zst", "unzstd", "zstd -dc"},
 };
 
+// "BZh" alone is text a read file may open with (a FASTA header need not
+// start with ">", a colour-space file's first lines are skipped unread):
+// bzip2 is its whole stream header, the block size digit and then the magic
+// of a first block or of the end of an empty stream.
+bool bzip2header(std::string_view head) {
+  if (head.size() < 10 || head[3] < '1' || head[3] > '9') return false;
+  const std::string_view block = head.substr(4, 6);
+  return block == "\x31\x41\x59\x26\x53\x59" || block == "\x17\x72\x45\x38\x50\x90";
+}
+
+// A path as a command's argument: quoted for the shell, and never taken for
+// an option ("-r_1.fq" as "./-r_1.fq").
+std::string argument(const std::string& path) {
+  return shellword(path.starts_with('-') ? "./" + path : path);
+}
+
+std::string_view lastpart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 }  // namespace
 
 std::string_view compressionof(const std::string& path) {
-  char head[6];
+  char head[10];
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return {};
   const std::size_t n = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
   const std::string_view start(head, n);
   for (const compression& c : compressions)
-    if (start.substr(0, c.magic.size()) == c.magic) return c.kind;
+    if (start.substr(0, c.magic.size()) == c.magic && (c.kind != "bzip2" || bzip2header(start)))
+      return c.kind;
+  return {};
+}
+
+std::string_view compressionsuffix(const std::string& path) {
+  const std::string_view name = lastpart(path);
+  for (const compression& c : compressions)
+    if (name.size() > c.suffix.size() && name.ends_with(c.suffix)) return c.suffix;
   return {};
 }
 
 std::string decompresscommand(const std::string& path, std::string_view kind) {
-  const std::size_t slash = path.rfind('/');
-  const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-  for (const compression& c : compressions)
-    if ((kind.empty() || kind == c.kind) && name.size() > c.suffix.size() &&
-        name.ends_with(c.suffix))
-      return std::string(c.inplace) + " " + shellword(path);
+  const std::string_view name = lastpart(path);
   for (const compression& c : compressions) {
     if (kind != c.kind) continue;
+    if (name.size() > c.suffix.size() && name.ends_with(c.suffix))
+      return std::string(c.inplace) + " " + argument(path);
     const std::size_t dot = name.rfind('.');
     const std::string plain = dot != std::string_view::npos && dot > 0
                                   ? path.substr(0, path.size() - name.size() + dot) +
                                         ".decompressed" + std::string(name.substr(dot))
                                   : path + ".decompressed";
-    return std::string(c.tostdout) + " " + shellword(path) + " > " + shellword(plain);
+    return std::string(c.tostdout) + " " + argument(path) + " > " + argument(plain);
   }
   return {};
 }

@@ -57,23 +57,27 @@ inline constexpr std::size_t longestresultname = 255 - temporaryroom - 4;
 
 // Removes the temporary files of the given paths whose writer process no
 // longer exists: only the names this program makes, `path` + ".tmp" + the
-// process id, and that + "." + a serial, digits only. Files of live
-// processes, of this one and every other name (a user's
-// "out_contig.fasta.tmp123.notes") are left alone; failures are ignored.
-// Cost: one listing of each distinct folder.
-void removestaletemps(const std::vector<std::string>& paths);
+// process id as it writes one (no leading zero, below 2^22), and, with
+// `serials` (result files), that + "." + a serial. Files of live processes,
+// of this one and every other name (a user's
+// "out_contig.fasta.tmp123.notes", "….tmp0123") are left alone; failures are
+// ignored. Cost: one listing of each distinct folder.
+void removestaletemps(const std::vector<std::string>& paths, bool serials = false);
 
-// The compression whose magic bytes open the file at `path`: "gzip",
-// "bzip2", "xz" or "zstd"; empty for none or a file that cannot be read.
-// Cost: one open and a read of six bytes.
+// The compression whose header opens the file at `path`: "gzip", "bzip2",
+// "xz" or "zstd"; empty for none or a file that cannot be read. bzip2 counts
+// only with its whole stream header, so that text opening with "BZh" stays
+// text. Cost: one open and a read of ten bytes.
 std::string_view compressionof(const std::string& path);
-// The command that decompresses the file at `path` (a shell line, the path
-// quoted): in place, keeping the original, when the name ends in the
-// compression's own suffix ("gunzip -k r_1.fq.gz"); otherwise into a new
-// file that keeps the name's extension ("gzip -dc r_1.fq >
-// r_1.decompressed.fq"). `kind` is a name compressionof() gives; a name
-// that ends in one of the suffixes also gives its command with an empty
-// `kind`.
+// The compression suffix (".gz", ".bz2", ".xz", ".zst") that the last part
+// of `path` ends in after some name, or empty.
+std::string_view compressionsuffix(const std::string& path);
+// The command that decompresses the file at `path`, compressed as `kind` (a
+// name compressionof() gives), as a shell line that works when pasted: in
+// place, keeping the original, when the name ends in the compression's own
+// suffix ("gunzip -k r_1.fq.gz"); otherwise into a new file that keeps the
+// name's extension ("gzip -dc r_1.fq > r_1.decompressed.fq"). Paths are
+// quoted for the shell, and one starting with "-" is written "./-…".
 std::string decompresscommand(const std::string& path, std::string_view kind);
 
 // Whether a and b name one existing file (after links, "." and ".." are

@@ -74,12 +74,34 @@ std::vector<std::string> inputnames(const Parameters& p) {
 }
 
 // A compressed read file would be read as letters, each record refused,
-// and the run would end blaming -k.
-void refusecompressed(const std::string& path) {
-  const std::string_view kind = compressionof(path);
-  if (kind.empty()) return;
-  throw Error("read file " + shown(path) + " is " + std::string(kind) +
-              "-compressed; decompress it first: " + decompresscommand(path, kind));
+// and the run would end blaming -k. Every such file is named at once, so
+// that one round of decompressing is enough.
+void refusecompressed(const std::vector<std::string>& inputs) {
+  std::vector<std::pair<std::string, std::string_view>> found;
+  for (const auto& path : inputs) {
+    bool seen = false;
+    for (const auto& f : found) seen = seen || f.first == path;
+    if (seen) continue;
+    if (const std::string_view kind = compressionof(path); !kind.empty())
+      found.emplace_back(path, kind);
+  }
+  if (found.empty()) return;
+  if (found.size() == 1)
+    throw Error("read file " + shown(found[0].first) + " is " + std::string(found[0].second) +
+                "-compressed; decompress it first: " +
+                decompresscommand(found[0].first, found[0].second));
+  bool onekind = true;
+  for (const auto& f : found) onekind = onekind && f.second == found[0].second;
+  std::string names, commands;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    names += i == 0 ? "" : i + 1 == found.size() ? " and " : ", ";
+    names += shown(found[i].first);
+    if (!onekind) names += " (" + std::string(found[i].second) + ")";
+    commands += (i == 0 ? "" : "; ") + decompresscommand(found[i].first, found[i].second);
+  }
+  throw Error("read files " + names + " are " +
+              (onekind ? std::string(found[0].second) + "-compressed" : std::string("compressed")) +
+              "; decompress them first: " + commands);
 }
 
 // What would fail only after the whole work is refused before a read is
@@ -87,7 +109,7 @@ void refusecompressed(const std::string& path) {
 // exchange files, and results that would replace an input or a node that is
 // not a file.
 void checkfiles(const Parameters& p) {
-  for (const auto& input : inputnames(p)) refusecompressed(input);
+  refusecompressed(inputnames(p));
   const std::string resultfolder = folderof(p.outname);
   if (auto why = unwritablefolder(resultfolder); !why.empty())
     throw Error("cannot write the results of -o " + shown(p.outname) + ": folder " +

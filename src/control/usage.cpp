@@ -198,10 +198,12 @@ void fileinformation() { out().write(shortusagetext()); }
 
 void helpinformation() { out().write(helptext()); }
 
-void inputerror(const std::string& message) {
+void inputerror(const std::string& message) { inputerror(message, message); }
+
+void inputerror(const std::string& message, const std::string& report) {
   out().print(message);
   fileinformation();
-  throw RunStop(message);
+  throw RunStop(report);
 }
 
 }  // namespace lumoro

@@ -17,5 +17,8 @@ void helpinformation();
 // An input error of the command line or the configuration file: the message
 // line, then the short usage, then the end of the run with status 1.
 [[noreturn]] void inputerror(const std::string& message);
+// The same, where the console line is fixed and the run's error line on
+// standard error carries `report`, which says more.
+[[noreturn]] void inputerror(const std::string& message, const std::string& report);
 
 }  // namespace lumoro

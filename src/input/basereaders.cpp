@@ -81,7 +81,8 @@ ReadPool readone(const std::string& infile, std::int64_t i_n, std::int64_t t_n, 
   }
   if (count < i_n) {
     printexhausted(infile, count);
-    warnstopped(f, have, header);
+    tally.stop = warnstopped(f, have, header);
+    if (!tally.stop.empty()) tally.looks = otherformat(infile, headersign(form));
   }
   framing.report(infile);
   tally.records = static_cast<std::int64_t>(record);
@@ -154,8 +155,9 @@ ReadPool readtwo(const std::string& infile1, const std::string& infile2, std::in
     holds1 = headerholds(have1, header1);
     holds2 = headerholds(have2, header2);
   }
-  printpairend(f1, f2, count, i_n, have1, header1, have2, header2,
-               form == Format::fastq ? 4 : 2);
+  tally.stop = printpairend(f1, f2, count, i_n, have1, header1, have2, header2,
+                            form == Format::fastq ? 4 : 2);
+  if (!tally.stop.empty()) tally.looks = otherformat(infile1, headersign(form));
   framing1.report(infile1);
   framing2.report(infile2);
   names.report(infile1, infile2, record);

@@ -62,14 +62,15 @@ ReadPool readlibrary(const std::string& infile1, const std::string& infile2, std
   // The line goes to the current output (during a run the progress log, which
   // a user need not look at), so the failure is also reported on its own.
   out().print("file format can not read:" + infile1);
-  // A compressed name holding plain letters gets here; compressed content
-  // was refused at start.
-  const std::string decompress = decompresscommand(infile1, "");
+  // Compressed content was refused at start, so a compressed name that
+  // gets here holds plain text: decompressing it would fail.
+  const std::string_view suffix = compressionsuffix(infile1);
   throw Error("cannot read " + shown(infile1) +
               ": its extension is none of fa, fasta, fq, fatq, fastq, csfa, csfasta" +
-              (decompress.empty() ? ""
-                                  : "; compressed reads are not read: decompress them first (" +
-                                        decompress + ")"));
+              (suffix.empty() ? ""
+                              : "; its name ends in " + std::string(suffix) +
+                                    " but its content is not compressed: rename it to end in a "
+                                    "read extension"));
 }
 
 // One record per text, in order.

@@ -15,6 +15,8 @@ readtally& readtally::operator+=(const readtally& o) {
   matewent += o.matewent;
   missingcolour += o.missingcolour;
   nomate += o.nomate;
+  if (stop.empty()) stop = o.stop;
+  if (looks.empty()) looks = o.looks;
   return *this;
 }
 

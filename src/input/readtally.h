@@ -15,6 +15,12 @@ struct readtally {
   std::int64_t matewent = 0;      // fit to keep, but the mate was dropped
   std::int64_t missingcolour = 0; // colour space: held a missing colour "."
   std::int64_t nomate = 0;        // colour space: no record of its name in the mate file
+  // Where reading stopped before the end of the data ("<file>: reading
+  // stopped at line N, …"), and what the content looks like when it holds
+  // the other format (otherformat); empty when neither. A sum keeps the
+  // first.
+  std::string stop{};
+  std::string looks{};
 
   std::int64_t dropped() const {
     return otherletters + tooshort + matewent + missingcolour + nomate;

@@ -85,24 +85,46 @@ std::string records(std::int64_t n) {
 
 }  // namespace
 
-void warnstopped(LineReader& f, bool have, std::string_view header) {
+std::string warnstopped(LineReader& f, bool have, std::string_view header) {
   std::string what;
-  if (stoppedearly(f, have, header, what))
-    out().warn(stoppedat(f, what) + "; the rest of the file was not read.");
+  if (!stoppedearly(f, have, header, what)) return {};
+  std::string stop = stoppedat(f, what);
+  out().warn(stop + "; the rest of the file was not read.");
+  return stop;
 }
 
-void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
-                  bool have1, std::string_view header1, bool have2, std::string_view header2,
-                  int recordlines) {
-  if (count >= i_n) return;
+std::string otherformat(const std::string& path, char sign) {
+  if (sign != '>' && sign != '@') return {};
+  std::string_view line;
+  char first = 0, third = 0;
+  try {
+    LineReader f(path);
+    if (f.next(line) && !line.empty()) first = line.front();
+    if (f.skip() && f.next(line) && !line.empty()) third = line.front();
+  } catch (const std::exception&) {
+    return {};
+  }
+  if (sign == '>' && first == '@' && third == '+')
+    return "the content of " + shown(path) + " looks like FASTQ: name the file .fq";
+  if (sign == '@' && first == '>' && third == '>')
+    return "the content of " + shown(path) +
+           " looks like FASTA, whose records a FASTQ name reads four lines at a time, so half "
+           "of them go unused: name the file .fa";
+  return {};
+}
+
+std::string printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
+                         bool have1, std::string_view header1, bool have2,
+                         std::string_view header2, int recordlines) {
+  if (count >= i_n) return {};
   out().write(f1.path() + " and " + f2.path() + " exhausted! only " + std::to_string(count) +
               " pair reads are read.\n");
   const bool holds1 = headerholds(have1, header1);
   const bool holds2 = headerholds(have2, header2);
   if (!holds1 && !holds2) {
-    warnstopped(f1, have1, header1);
-    warnstopped(f2, have2, header2);
-    return;
+    std::string stop = warnstopped(f1, have1, header1);
+    std::string second = warnstopped(f2, have2, header2);
+    return stop.empty() ? second : stop;
   }
   LineReader& ended = holds1 ? f2 : f1;
   LineReader& other = holds1 ? f1 : f2;
@@ -116,12 +138,14 @@ void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64
   if (!early) {
     const std::string where =
         ended.lineno() == 0 ? " is empty" : " ended at line " + line + ",";
-    out().warn(shown(ended.path()) + where + " before " + shown(other.path()) + "; the " + rest +
-               (left == 1 ? " was" : " were") + " not read.");
-    return;
+    std::string stop = shown(ended.path()) + where + " before " + shown(other.path());
+    out().warn(stop + "; the " + rest + (left == 1 ? " was" : " were") + " not read.");
+    return stop;
   }
-  out().warn(stoppedat(ended, what) + ", before " + shown(other.path()) + " ended; the rest of " +
-             shown(ended.path()) + " and the " + rest + " were not read.");
+  std::string stop = stoppedat(ended, what) + ", before " + shown(other.path()) + " ended";
+  out().warn(stop + "; the rest of " + shown(ended.path()) + " and the " + rest +
+             " were not read.");
+  return stop;
 }
 
 void framingcheck::note(std::uint64_t line, std::string what) {
@@ -136,6 +160,7 @@ void framingcheck::note(std::uint64_t line, std::string what) {
 }
 
 void framingcheck::header(const LineReader& f, std::string_view line, char sign) {
+  sign_ = sign;
   if (!line.empty() && line.front() == sign) return;
   note(f.lineno(), std::string("the ") + (sign == '>' ? "FASTA" : "FASTQ") +
                        " header does not begin with \"" + sign + "\": " + quotedinput(line));
@@ -158,6 +183,7 @@ void framingcheck::report(const std::string& path) const {
   if (more_ > 0)
     text += "; " + std::to_string(more_) + (more_ == 1 ? " more record" : " more records") +
             " of the file " + (more_ == 1 ? "has" : "have") + " broken framing";
+  if (const std::string other = otherformat(path, sign_); !other.empty()) text += "; " + other;
   out().warn(text + ".");
 }
 

@@ -77,8 +77,17 @@ void printexhausted(const std::string& name, std::int64_t count);
 // After a one-file reading that the header guard ended at `header` (`have`:
 // a line was read there): one warning naming the file and the line when the
 // header line or the rest of the file holds more than line ends. Reads the
-// rest of the file to find out.
-void warnstopped(LineReader& f, bool have, std::string_view header);
+// rest of the file to find out. Returns where and why reading stopped
+// ("<file>: reading stopped at line N, <what>"), empty when it read to the
+// end of the data.
+std::string warnstopped(LineReader& f, bool have, std::string_view header);
+
+// When the file at `path`, read with the header sign `sign` (">" FASTA, "@"
+// FASTQ), holds the other format by its first lines (line 1 "@" and line 3
+// "+" for FASTQ, lines 1 and 3 ">" for FASTA), a clause saying so and which
+// extension to give the file; otherwise empty. Cost: opening the file and
+// reading three lines.
+std::string otherformat(const std::string& path, char sign);
 
 // The end of a pair reading with `count` pairs kept: when fewer than `i_n`,
 // the exhausted line "<infile1> and <infile2> exhausted! only <count> pair
@@ -86,9 +95,11 @@ void warnstopped(LineReader& f, bool have, std::string_view header);
 // when one file ended first (naming it, the line where it ended, and how
 // many records of `recordlines` lines the other still held) or, for each
 // file that the guard stopped before the end of its data, as warnstopped.
-void printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
-                  bool have1, std::string_view header1, bool have2, std::string_view header2,
-                  int recordlines);
+// Returns where reading stopped early (the first file's stop first), empty
+// when neither file was stopped before the end of its data.
+std::string printpairend(LineReader& f1, LineReader& f2, std::int64_t count, std::int64_t i_n,
+                         bool have1, std::string_view header1, bool have2,
+                         std::string_view header2, int recordlines);
 
 // Records whose framing is wrong are read as the rules say (by position),
 // but never silently: the first of each file is named with its line and
@@ -108,11 +119,13 @@ class framingcheck {
   void quality(const LineReader& f, std::string_view line, std::size_t sequence);
   // "<file>, line N: <what>" and, when more records were broken, "; M more
   // records of the file have broken framing", as one warning; nothing when
-  // every record was framed right.
+  // every record was framed right. Content that looks like the other
+  // format (otherformat) is said in the same warning.
   void report(const std::string& path) const;
 
  private:
   void note(std::uint64_t line, std::string what);
+  char sign_ = 0;       // the header sign the file was read with
   bool noted_ = false;  // the current record was counted already
   std::uint64_t line_ = 0;
   std::string what_;

@@ -24,7 +24,7 @@ void refusespecial(const std::string& path) {
 ResultFile::ResultFile(std::string path) : path_(std::move(path)) {
   if (path_.empty()) throw Error("cannot write a result file with an empty name");
   refusespecial(path_);
-  removestaletemps({path_});
+  removestaletemps({path_}, true);
   // O_EXCL on a name of our own: never write through a file or link that
   // someone else left under the temporary name. The mode follows the umask
   // as an ordinary create would.

@@ -66,7 +66,8 @@ void fdenovoassembly(const Value& infile1, const Value& infile2, const pipelines
   if (p.lateestimate.truth())
     contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
   librarypools pools =
-      libraryblock(infile1, infile2, contigpool, nodepool, readpool, reads.librarysizes, steps);
+      libraryblock(infile1, infile2, contigpool, nodepool, readpool, reads.librarysizes, steps,
+                   reads.libraries);
   if (!p.lateestimate.truth())
     contigpool = assemblyblock(std::move(contigpool), nodepool, readpool, references, steps);
   if (infile1.islist()) {

@@ -30,10 +30,25 @@ std::string firstfile(const Value& infile1, std::size_t i) {
   return totext(infile1);
 }
 
-[[noreturn]] void noestimate(const Value& infile1, std::size_t i) {
-  throw Error("library " + std::to_string(i + 1) + " (" + firstfile(infile1, i) +
-              ") has no read pair whose two reads lie on one contig, so its insert size cannot "
-              "be estimated; give it with -is");
+// A library whose reading went wrong has no pair on a contig because it has
+// almost no reads: -is would only assemble those, so the reading is named
+// before the option.
+[[noreturn]] void noestimate(const Value& infile1, std::size_t i,
+                             const std::vector<readtally>& readings) {
+  const std::string nopair = "library " + std::to_string(i + 1) + " (" + firstfile(infile1, i) +
+                             ") has no read pair whose two reads lie on one contig, so its "
+                             "insert size cannot be estimated";
+  if (i >= readings.size()) throw Error(nopair + "; give it with -is");
+  const readtally& r = readings[i];
+  const bool few = r.kept * 10 < r.records;
+  if (r.stop.empty() && !few) throw Error(nopair + "; give it with -is");
+  std::string why = nopair + ": its reading kept " +
+                    (few ? "only " + std::to_string(r.kept) + " of " + std::to_string(r.records)
+                         : std::to_string(r.kept)) +
+                    (r.kept == 1 && !few ? " read" : " reads");
+  why += r.stop.empty() ? " (the warnings above say why)" : " and stopped early (" + r.stop + ")";
+  if (!r.looks.empty()) why += "; " + r.looks;
+  throw Error(why + ". Mend the read files before giving the insert size with -is");
 }
 
 void addfragments(librarypools& pools, const contigpool_t& contigpool, const nodepool_t& nodepool,
@@ -147,7 +162,8 @@ void libraryreadlists(librarypools& pools, ReadPool& readpool,
 
 librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool_t& contigpool,
                           nodepool_t& nodepool, ReadPool& readpool,
-                          const std::vector<std::size_t>& librarysizes, const pipelinesteps& steps) {
+                          const std::vector<std::size_t>& librarysizes, const pipelinesteps& steps,
+                          const std::vector<readtally>& readings) {
   librarypools pools;
   Parameters& p = params();
   const bool listinput = infile1.islist();
@@ -172,7 +188,7 @@ librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool
       std::optional<std::int64_t> found =
           steps.estimateinsertsize(contigpool, pools.nodepoollist[i], own);
       if (estimate) {
-        if (!found) noestimate(infile1, i);
+        if (!found) noestimate(infile1, i, readings);
         sizes.emplace_back(Value(*found));
         console("insertsize" + std::to_string(i + 1) + ":", sizes.back());
       } else {
@@ -196,7 +212,7 @@ librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool
     if (estimate) {
       consoleline("Estimate insertsizes.");
       std::optional<std::int64_t> found = steps.estimateinsertsize(contigpool, nodepool, readpool);
-      if (!found) noestimate(infile1, 0);
+      if (!found) noestimate(infile1, 0, readings);
       p.insertsize = *found;
       console("insertsize:", p.insertsize);
     } else {

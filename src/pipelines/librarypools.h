@@ -9,6 +9,7 @@
 
 #include "control/value.h"
 #include "input/readpool.h"
+#include "input/readtally.h"
 #include "pipelines/pipelinesteps.h"
 #include "records/nodeslot.h"
 #include "records/scontig.h"
@@ -61,7 +62,10 @@ void libraryreadlists(librarypools& pools, ReadPool& readpool,
 // number each for one library (a list given to one library serves with its
 // first item). A library without any usable pair keeps its given size; with
 // none given the run stops with an Error naming the library and its first
-// file and asking for -is. One library: the estimation reorients `nodepool`
+// file and asking for -is; when `readings` (what reading each library kept,
+// in order) shows that the library's reading stopped early or kept under a
+// tenth of its reads, the Error says that first, with where reading stopped
+// and what the content looks like. One library: the estimation reorients `nodepool`
 // and `readpool` themselves. List input: it reorients library i's slice and
 // library i's reads, taken out of `readpool` (without a copy) for the
 // estimation and its fragment pairs, records what it turned in pools.turned
@@ -69,6 +73,7 @@ void libraryreadlists(librarypools& pools, ReadPool& readpool,
 // Relies on the estimation turning all first (second) reads or none.
 librarypools libraryblock(const Value& infile1, const Value& infile2, contigpool_t& contigpool,
                           nodepool_t& nodepool, ReadPool& readpool,
-                          const std::vector<std::size_t>& librarysizes, const pipelinesteps& steps);
+                          const std::vector<std::size_t>& librarysizes, const pipelinesteps& steps,
+                          const std::vector<readtally>& readings = {});
 
 }  // namespace lumoro

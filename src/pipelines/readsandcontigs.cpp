@@ -40,7 +40,9 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
           throw Error("Files not match.");
         mate = infile2.aslist()[i];
       }
-      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number, &r.tally);
+      readtally& tally = r.libraries.emplace_back();
+      ReadPool library = inputreadlist(names[i], mate, p.i_number, p.t_number, &tally);
+      r.tally += tally;
       r.librarysizes.push_back(library.size());
       if (i == 0)
         r.readpool = std::move(library);
@@ -51,6 +53,7 @@ libraryreads readlibraries(const Value& infile1, const Value& infile2) {
     if (infile2.islist())
       throw Error("Files not match.");
     r.readpool = inputreadlist(infile1, infile2, p.i_number, p.t_number, &r.tally);
+    r.libraries.push_back(r.tally);
   }
   return r;
 }

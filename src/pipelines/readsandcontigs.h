@@ -26,11 +26,13 @@ namespace lumoro {
 // libraries before it. A library's own list is made from its stretch only
 // where a step needs it apart (librarypools.h): the reads are the largest
 // thing a run holds, and are held once.
-// tally: what reading every library kept and dropped.
+// tally: what reading every library kept and dropped; libraries: the same
+// for each library, in -i1 order.
 struct libraryreads {
   ReadPool readpool;
   std::vector<std::size_t> librarysizes;
   readtally tally;
+  std::vector<readtally> libraries;
 };
 
 // Reads every library through inputreadlist with the current i_number and

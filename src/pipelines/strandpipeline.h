@@ -18,8 +18,11 @@
 // libraries is read library by library into one pool; a read shorter than
 // k_mer (or no read) shows the short-read console message and stops; no
 // node slot shows "No k-mer node was built." and stops; the node slots are
-// placed on the pool (ssetnodeinfo) right before read-bridge linking, so
-// that its reads find their contigs; each initial contig gets a weightless
+// placed on the pool (ssetnodeinfo) right before read-bridge linking.
+// Read-bridge linking places them too, at its entry, so today the call only
+// repeats that; it stays so that this pipeline's placement does not rest on
+// what another step happens to do first, at the cost of one pass over the
+// slots. Each initial contig gets a weightless
 // slot for its last k-mer, which the library leaves without one, so that
 // slot positions are k-mer positions through the merges and read-bridge
 // joins put no letter into a contig that the reads do not hold; after

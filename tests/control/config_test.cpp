@@ -157,7 +157,7 @@ TEST_F(ConfigFile, FileIsBoundedAsAWholeEvenThroughAPipe) {
   const std::string refused =
       "Configuration file run.cfg: larger than 1048576 bytes (1 MiB).\n" + shortusagetext();
   std::string whole;
-  for (const std::string line : {"-o=" + std::string(1020, 'x') + "\n", std::string("=\n")}) {
+  for (const std::string& line : {"-o=" + std::string(1020, 'x') + "\n", std::string("=\n")}) {
     SCOPED_TRACE(line.size());
     whole.clear();
     whole.reserve(bound + 1);

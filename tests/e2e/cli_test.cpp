@@ -53,11 +53,17 @@ TEST_F(Binary, RefusalsShowTheirLineAndTheShortUsage) {
   struct Case {
     std::vector<std::string> args;
     std::string line;
+    std::string report = "";  // the error line's text, when it says more than the console
   } cases[] = {
       {{}, "Please set the input file."},
       {{"-i2", "b.fa"}, "Please set the input file."},
       {{"-i1", "missing.fa"}, "missing.fa not found."},
-      {{"-i1", "a.fa", "-i2", "b.fa,a.fa"}, "Files not match."},
+      {{"-i1", "a.fa", "-i2", "b.fa,a.fa"}, "Files not match.",
+       "Files not match: -i1 names 1 file and -i2 names 2; name one -i2 file for each -i1 "
+       "file."},
+      {{"-i1", "a.fa,b.fa", "-i2", "b.fa"}, "Files not match.",
+       "Files not match: -i1 names 2 files and -i2 names 1; name one -i2 file for each -i1 "
+       "file."},
       {{"-k", "0", "-i1", "a.fa"}, "Option -k: \"0\" is not an integer of at least 1."},
       {{"-i1", "a.fa", "-sp"}, "Option -sp needs a value."},
       {{"config", "bad.cfg", "-i1", "a.fa"},
@@ -67,7 +73,7 @@ TEST_F(Binary, RefusalsShowTheirLineAndTheShortUsage) {
     Outcome r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.line;
     EXPECT_EQ(r.out, c.line + "\n" + fixture("shortusage.txt"));
-    EXPECT_EQ(r.err, "lumoro: error: " + c.line + "\n");
+    EXPECT_EQ(r.err, "lumoro: error: " + (c.report.empty() ? c.line : c.report) + "\n");
     EXPECT_EQ(list(), (std::vector<std::string>{"a.fa", "b.fa", "bad.cfg"}));
   }
 }

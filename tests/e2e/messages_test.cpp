@@ -70,7 +70,9 @@ TEST_F(Messages, EveryStopEndsWithOneErrorLine) {
       {"a missing input", {}, {"-i1", "missing.fq"}, "missing.fq not found.\n" + usage,
        "lumoro: error: missing.fq not found."},
       {"files that do not match", {}, {"-i1", "r_1.fq", "-i2", "r_2.fq,r_1.fq"},
-       "Files not match.\n" + usage, "lumoro: error: Files not match."},
+       "Files not match.\n" + usage,
+       "lumoro: error: Files not match: -i1 names 1 file and -i2 names 2; name one -i2 file for "
+       "each -i1 file."},
       {"an option value refused", {}, pairedargs({"-k", "0"}),
        "Option -k: \"0\" is not an integer of at least 1.\n" + usage,
        "lumoro: error: Option -k: \"0\" is not an integer of at least 1."},
@@ -94,6 +96,24 @@ TEST_F(Messages, EveryStopEndsWithOneErrorLine) {
        "with a smaller -k.",
        "lumoro: warning: r_1.fq: 600 records read, 0 reads kept; dropped: 600 no longer than the "
        "k-mer length (100).\n"},
+      // FASTQ read as FASTA stops at its "+" line: the reading is named
+      // before -is, which would only assemble the two reads kept.
+      {"FASTQ content under FASTA names", {{"q_1.fa", "(mate 1)"}, {"q_2.fa", "(mate 2)"}},
+       {"-k", "31", "-i1", "q_1.fa", "-i2", "q_2.fa"},
+       "start:\nFinish the first step.\nnodes: 0\npaths: 0\nEstimate insertsizes.\n",
+       "lumoro: error: library 1 (q_1.fa) has no read pair whose two reads lie on one contig, so "
+       "its insert size cannot be estimated: its reading kept 2 reads and stopped early (q_1.fa: "
+       "reading stopped at line 3, a header of one character, \"+\"); the content of q_1.fa "
+       "looks like FASTQ: name the file .fq. Mend the read files before giving the insert size "
+       "with -is",
+       "lumoro: warning: q_1.fa: reading stopped at line 3, a header of one character, \"+\"; "
+       "the rest of the file was not read.\n"
+       "lumoro: warning: q_2.fa: reading stopped at line 3, a header of one character, \"+\"; "
+       "the rest of the file was not read.\n"
+       "lumoro: warning: q_1.fa, line 1: the FASTA header does not begin with \">\": \"@p0/1\"; "
+       "the content of q_1.fa looks like FASTQ: name the file .fq.\n"
+       "lumoro: warning: q_2.fa, line 1: the FASTA header does not begin with \">\": \"@p0/2\"; "
+       "the content of q_2.fa looks like FASTQ: name the file .fq.\n"},
       {"a read file without a record", {{"empty.fq", ""}}, {"-k", "31", "-i1", "empty.fq"},
        "start:\nThe -k is larger than the length of read, so retry with a smaller number.\n",
        "lumoro: error: No read was kept: the read files hold no record."},
@@ -106,7 +126,7 @@ TEST_F(Messages, EveryStopEndsWithOneErrorLine) {
     const fs::path d = folder("case");
     std::vector<std::string> left = inputs;
     for (const auto& [name, content] : c.files) {
-      writefile(d / name, content);
+      writefile(d / name, content == "(mate 1)" ? mate1_ : content == "(mate 2)" ? mate2_ : content);
       left.push_back(name);
     }
     std::sort(left.begin(), left.end());

@@ -279,12 +279,51 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
        "lumoro: error: read file my reads/s is zstd-compressed; decompress it first: zstd -dc "
        "'my reads/s' > 'my reads/s.decompressed'\n",
        plus(inputs, {"my reads"})},
+      // Every compressed file at once, each with a command that works when
+      // pasted, a name that starts with "-" included.
+      {"gzip in both mates, one named with a leading -",
+       [](const fs::path& d) {
+         writefile(d / "-z_1.fq", std::string("\x1f\x8b\x08\0rest", 8));
+         writefile(d / "z_2.fq", std::string("\x1f\x8b\x08\0rest", 8));
+       },
+       {"-k", "31", "-i1", "-z_1.fq", "-i2", "z_2.fq"}, 1, "",
+       "lumoro: error: read files -z_1.fq and z_2.fq are gzip-compressed; decompress them first: "
+       "gzip -dc ./-z_1.fq > ./-z_1.decompressed.fq; gzip -dc z_2.fq > z_2.decompressed.fq\n",
+       plus(inputs, {"-z_1.fq", "z_2.fq"})},
+      {"two compressions in two libraries",
+       [](const fs::path& d) {
+         writefile(d / "x_1.fq.xz", std::string("\xfd" "7zXZ\0\0\x04", 8));
+         writefile(d / "b_2.fq", "BZh91AY&SY");
+       },
+       {"-k", "31", "-i1", "x_1.fq.xz,r_1.fq", "-i2", "r_2.fq,b_2.fq"}, 1, "",
+       "lumoro: error: read files x_1.fq.xz (xz) and b_2.fq (bzip2) are compressed; decompress "
+       "them first: unxz -k x_1.fq.xz; bzip2 -dc b_2.fq > b_2.decompressed.fq\n",
+       plus(inputs, {"b_2.fq", "x_1.fq.xz"})},
+      // "BZh" alone is no bzip2 stream: FASTA headers may lack their ">".
+      {"FASTA whose headers begin BZh",
+       [&](const fs::path& d) {
+         std::string fasta;
+         std::size_t at = 0;
+         for (int i = 0; at < mate1_.size(); ++i) {
+           const std::size_t seq = mate1_.find('\n', at) + 1;
+           const std::size_t end = mate1_.find('\n', seq) + 1;
+           fasta += "BZh" + std::to_string(i) + "\n" + mate1_.substr(seq, end - seq);
+           at = mate1_.find('\n', mate1_.find('\n', end) + 1) + 1;
+         }
+         writefile(d / "h.fa", fasta);
+       },
+       {"-k", "31", "-i1", "h.fa"}, 0, "",
+       "lumoro: warning: h.fa, line 1: the FASTA header does not begin with \">\": \"BZh0\"; 599 "
+       "more records of the file have broken framing.\n",
+       {}},
+      // Compressed content was refused at start: a compressed name here
+      // holds plain text, which no decompressing reads.
       {"plain reads under a compressed name",
        [](const fs::path& d) { fs::copy_file(d / "r_1.fq", d / "p_1.fq.gz"); },
        {"-k", "31", "-i1", "p_1.fq.gz", "-i2", "r_2.fq"}, 1, "",
        "lumoro: error: cannot read p_1.fq.gz: its extension is none of fa, fasta, fq, fatq, "
-       "fastq, csfa, csfasta; compressed reads are not read: decompress them first (gunzip -k "
-       "p_1.fq.gz)\n",
+       "fastq, csfa, csfasta; its name ends in .gz but its content is not compressed: rename it "
+       "to end in a read extension\n",
        plus(inputs, {"p_1.fq.gz", "(log)"})},
       // Reads changed under the same names are never taken for the old ones.
       {"reads with other letters, same names and count",
@@ -483,8 +522,11 @@ TEST_F(RunSafety, BlockedTemporaryNameEndsTheRunNamingIt) {
     if (c.err) {
       EXPECT_EQ(readfile(dir_ / "errors"), c.err(pid));
       // Nothing of the run's own making is left under a temporary name.
-      for (const auto& n : list(d))
-        if (n != blockedname.filename()) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+      for (const auto& n : list(d)) {
+        if (n != blockedname.filename()) {
+          EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+        }
+      }
     } else {
       EXPECT_EQ(readfile(dir_ / "errors"), "");
       EXPECT_EQ(readfile(d / "out_contig.fasta"), contigs);

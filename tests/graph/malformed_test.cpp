@@ -176,6 +176,14 @@ TEST_F(Malformed, EachBadInputStopsWithAMessageNamingItOrRunsToItsUsualResult) {
        "with letters other than A, C, G, T, 1 no longer than the k-mer length (21) and 2 whose "
        "mate was dropped.\n",
        8},
+      {"FASTA content under a FASTQ name",
+       {{"reads.fq", fixture("reads.fa")}},
+       {"-k", "21", "-i1", "reads.fq"},
+       0, "",
+       "lumoro: warning: reads.fq, line 1: the FASTQ header does not begin with \"@\": \">r0\"; "
+       "the content of reads.fq looks like FASTA, whose records a FASTQ name reads four lines at "
+       "a time, so half of them go unused: name the file .fa.\n",
+       1},
       // An empty pool keeps its console line; standard error says why.
       {"no record in the read file",
        {{"no-record.fa", ""}},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/errors.h"
+#include "control/runfiles.h"
 #include "support/scratchtest.h"
 
 namespace lumoro {
@@ -63,21 +64,32 @@ TEST_F(ResultFiles, NodesThatAreNotFilesAreNeverReplaced) {
 // Temporary files of runs that no longer exist go when the same result is
 // written again; those of live processes stay, and so does every name this
 // program never makes, whatever process id it seems to hold: a user's notes
-// kept beside a result are not a leftover.
+// kept beside a result are not a leftover, nor is a pid written with a
+// leading zero or past any pid (2^32 + a dead pid would be cut down to it).
+// Only result files carry a serial: an exchange file's ".tmp<dead>.1" is
+// not one of ours.
 TEST_F(ResultFiles, TemporaryFilesOfDeadRunsAreRemoved) {
-  const std::string dead = std::to_string(deadpid());
+  const long deadid = deadpid();
+  const std::string dead = std::to_string(deadid);
   const std::string live = std::to_string(::getppid());
   const std::string base = "out_contig.fasta.tmp";
+  const std::string exchange = "systemfilec2-x.tmp";
   const std::vector<std::string> kept{
       "other.tmp" + dead,         base + live + ".0",         base + "x",
       base + dead + ".notes",     base + dead + ".0.bak",     base + dead + "x",
       base + dead + ".",          base + "+" + dead,          base + "-" + dead,
       base + dead + ".-1",        base + dead + "..0",        base + " " + dead,
+      base + "0" + dead,          base + dead + ".00",        base + dead + ".01",
+      base + std::to_string((1L << 32) + deadid),
+      base + std::to_string((1L << 22) + deadid),
+      exchange + dead + ".1",     exchange + "0" + dead,
   };
   for (const std::string& n : kept) std::ofstream(path(n)) << "a user's";
-  for (const std::string& n : {base + dead + ".0", base + dead, base + dead + ".17"})
+  for (const std::string& n :
+       {base + dead + ".0", base + dead, base + dead + ".17", exchange + dead})
     std::ofstream(path(n)) << "half";
   writeresultfile(path("out_contig.fasta"), ">1\nACGT\n");
+  removestaletemps({path("systemfilec2-x")});
   EXPECT_EQ(testing::readfile(path("out_contig.fasta")), ">1\nACGT\n");
   std::vector<std::string> expected = kept;
   expected.push_back("out_contig.fasta");

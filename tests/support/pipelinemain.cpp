@@ -40,6 +40,9 @@ std::optional<std::int64_t> takeswitch(std::vector<std::string>& args, const std
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line, as the progress log: a console redirected to a file keeps
+  // every line a stopped run had printed, not only what filled a buffer.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   lumoro::catchinterrupts();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
