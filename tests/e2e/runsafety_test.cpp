@@ -66,23 +66,25 @@ struct Started {
   }
 };
 
-// Starts lumoro in `dir`; standard error goes to `errors` (or nowhere).
+// Starts lumoro in `dir`; standard error goes to `errors` (or nowhere), the
+// console to `console` (or nowhere).
 // `ignored`: a signal the process starts with ignored, as under nohup.
 // `inchild`: run in the started process, in `dir`, before lumoro takes it
 // over (its process id is lumoro's).
 Started start(const fs::path& dir, const std::vector<std::string>& args,
               const fs::path& errors = "/dev/null", int ignored = 0,
-              const std::function<void()>& inchild = nullptr) {
+              const std::function<void()>& inchild = nullptr,
+              const fs::path& console = "/dev/null") {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     if (inchild) inchild();
     // The test itself may run with a signal ignored (a background job).
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
-    int null = open("/dev/null", O_WRONLY);
+    int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (null < 0 || err < 0) _exit(127);
-    dup2(null, 1);
+    if (out < 0 || err < 0) _exit(127);
+    dup2(out, 1);
     dup2(err, 2);
     std::string name = LUMORO_BINARY;
     std::vector<std::string> copy = args;
@@ -663,6 +665,32 @@ TEST_F(RunSafety, InterruptedRunRemovesItsReadsFile) {
     }
     EXPECT_TRUE(landed);
   }
+}
+
+// A console redirected to a file gets each line as it is printed: a run
+// stopped after its first step leaves the lines of that step in the file, not
+// only what a full buffer would have let through.
+TEST_F(RunSafety, RedirectedConsoleOfAStoppedRunKeepsEveryLinePrinted) {
+  const std::string firststep = "start:\nFinish the first step.\n";
+  const fs::path console = dir_ / "console";
+  bool landed = false;
+  for (int attempt = 0; attempt < 10 && !landed; ++attempt) {
+    const fs::path d = folder("redirected");
+    // Not the last attempt's lines, read before the new run empties the file.
+    fs::remove(console);
+    Started s = start(d, pairedargs(), dir_ / "errors", 0, nullptr, console);
+    pollfor([&] { return readfile(console).rfind(firststep, 0) == 0; });
+    kill(s.pid, SIGTERM);
+    const int status = s.wait();
+    const std::string shown = readfile(console);
+    // A run that printed its last line before the signal came proves nothing:
+    // a buffered console reaches the file then too.
+    if (status != 128 + SIGTERM || shown.find("end:") != std::string::npos) continue;
+    landed = true;
+    EXPECT_EQ(shown.rfind(firststep, 0), 0u) << shown;
+    EXPECT_EQ(readfile(dir_ / "errors"), "lumoro: interrupted by SIGTERM\n");
+  }
+  EXPECT_TRUE(landed);
 }
 
 // A run started with a signal ignored (nohup ignores SIGHUP, a script's
