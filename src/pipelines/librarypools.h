@@ -64,9 +64,9 @@ void libraryreadlists(librarypools& pools, ReadPool& readpool,
 // none given the run stops with an Error naming the library and its first
 // file and asking for -is; when `readings` (what reading each library kept,
 // in order) shows that the library's reading stopped early or kept under a
-// tenth of its reads, the Error says that first, with where reading stopped
-// and what the content looks like. One library: the estimation reorients `nodepool`
-// and `readpool` themselves. List input: it reorients library i's slice and
+// tenth of its reads, the Error says so, with where reading stopped and
+// what the content looks like, before it names -is. One library: the
+// estimation reorients `nodepool` and `readpool` themselves. List input: it reorients library i's slice and
 // library i's reads, taken out of `readpool` (without a copy) for the
 // estimation and its fragment pairs, records what it turned in pools.turned
 // and puts the reads back as read, so that `readpool` ends as it was read.
