@@ -42,10 +42,10 @@ std::string firstfile(const Value& infile1, std::size_t i) {
   const readtally& r = readings[i];
   const bool few = r.kept * 10 < r.records;
   if (r.stop.empty() && !few) throw Error(nopair + "; give it with -is");
-  std::string why = nopair + ": its reading kept " +
-                    (few ? "only " + std::to_string(r.kept) + " of " + std::to_string(r.records)
-                         : std::to_string(r.kept)) +
-                    (r.kept == 1 && !few ? " read" : " reads");
+  // A paired library keeps its reads two by two: never one read.
+  std::string why = nopair + ": its reading kept " + (few ? "only " : "") +
+                    std::to_string(r.kept) + (few ? " of " + std::to_string(r.records) : "") +
+                    " reads";
   why += r.stop.empty() ? " (the warnings above say why)" : " and stopped early (" + r.stop + ")";
   if (!r.looks.empty()) why += "; " + r.looks;
   throw Error(why + ". Mend the read files before giving the insert size with -is");

@@ -18,6 +18,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -304,14 +305,12 @@ TEST_F(RunSafety, EveryCaseIsRefusedBeforeTheWorkOrRunsSafely) {
       // "BZh" alone is no bzip2 stream: FASTA headers may lack their ">".
       {"FASTA whose headers begin BZh",
        [&](const fs::path& d) {
-         std::string fasta;
-         std::size_t at = 0;
-         for (int i = 0; at < mate1_.size(); ++i) {
-           const std::size_t seq = mate1_.find('\n', at) + 1;
-           const std::size_t end = mate1_.find('\n', seq) + 1;
-           fasta += "BZh" + std::to_string(i) + "\n" + mate1_.substr(seq, end - seq);
-           at = mate1_.find('\n', mate1_.find('\n', end) + 1) + 1;
-         }
+         std::istringstream fastq(mate1_);
+         std::string header, letters, separator, quality, fasta;
+         for (int i = 0; std::getline(fastq, header) && std::getline(fastq, letters) &&
+                         std::getline(fastq, separator) && std::getline(fastq, quality);
+              ++i)
+           fasta += "BZh" + std::to_string(i) + "\n" + letters + "\n";
          writefile(d / "h.fa", fasta);
        },
        {"-k", "31", "-i1", "h.fa"}, 0, "",
